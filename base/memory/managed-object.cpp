@@ -1,0 +1,132 @@
+#include "base/memory/managed-object.hpp"
+
+#include "base/memory/thread-memory.hpp"
+
+#include <utility>
+
+namespace Zelo::Kor::ManagedMemory {
+
+void Object::removePointerX(PointerXNode* node) noexcept {
+    if (node == pointerXList) {
+        pointerXList = node->next;
+        if (pointerXList != nullptr) {
+            pointerXList->previous = nullptr;
+        }
+        return;
+    }
+    if (node->next != nullptr) {
+        node->next->previous = node->previous;
+    }
+    if (node->previous != nullptr) {
+        node->previous->next = node->next;
+    }
+}
+
+void Object::clearBackLinks() noexcept {
+    for (PointerXNode* node = pointerXList; node != nullptr; node = node->next) {
+        node->target = nullptr;
+    }
+    pointerXList = nullptr;
+}
+
+void Object::lossCheck() {
+    if (pointerXList != nullptr) {
+        collectCycle();
+        return;
+    }
+    freeMemory();
+}
+
+void Object::unlinkPointerX(PointerXNode* node) {
+    node->target = nullptr;
+    removePointerX(node);
+    if (referenceCount > 0) {
+        return;
+    }
+    referenceCount = 0;
+    lossCheck();
+}
+
+void Object::relinkPointerX(PointerXNode* node, Object* newObject, void* newTarget) {
+    if (newObject == this) {
+        return;
+    }
+    removePointerX(node);
+    node->target = newTarget;
+    if (newObject != nullptr) {
+        newObject->linkPointerX(node, newTarget);
+    }
+    // The new link is in place before this object's loss is judged.
+    if (referenceCount > 0) {
+        return;
+    }
+    referenceCount = 0;
+    lossCheck();
+}
+
+void Object::collectCycle() {
+    if (isUnreachable(nextCycleStamp())) {
+        clearBackLinks();
+        freeMemory();
+    }
+    threadScratchTrim();
+}
+
+// Depth-first walk over the owners of the back-links with an explicit work list, so that
+// long chains cost heap, not stack. An owner seen again under the same stamp is on the
+// walk already; a root or a counted owner on the way means the object is reachable.
+bool Object::isUnreachable(std::int64_t stamp) {
+    std::vector<Object*>& work = threadScratch().reachWork;
+    work.clear();
+    mark = stamp;
+    work.push_back(this);
+    while (!work.empty()) {
+        Object* object = work.back();
+        work.pop_back();
+        for (PointerXNode* node = object->pointerXList; node != nullptr; node = node->next) {
+            Object* owner = node->owner;
+            if (owner == nullptr) {
+                continue;
+            }
+            if (owner->deleteMemory == nullptr || owner->referenceCount != 0) {
+                work.clear();
+                return false;
+            }
+            if (owner->mark != stamp) {
+                owner->mark = stamp;
+                work.push_back(owner);
+            }
+        }
+    }
+    return true;
+}
+
+void Object::freeMemory() {
+    if (deleteMemory == nullptr) {
+        return;
+    }
+    ThreadScratch& scratch = threadScratch();
+    if (scratch.freeing) {
+        // The queue owns the free from now on: with a null deleteMemory the waiting object
+        // cannot be queued a second time by a release that reaches it before its turn.
+        scratch.pendingFrees.push_back({this, std::exchange(deleteMemory, nullptr)});
+        return;
+    }
+    scratch.freeing = true;
+    try {
+        deleteMemory(memoryThis);
+        while (!scratch.pendingFrees.empty()) {
+            PendingFree pending = scratch.pendingFrees.back();
+            scratch.pendingFrees.pop_back();
+            pending.object->deleteMemory = pending.deleteMemory;
+            pending.deleteMemory(pending.object->memoryThis);
+        }
+    } catch (...) {
+        scratch.freeing = false;
+        throw;
+    }
+    scratch.freeing = false;
+    threadScratchTrim();
+}
+
+} // namespace Zelo::Kor::ManagedMemory

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Zelo::Kor::ManagedMemory {
+
+class Object;
+
+// Frees a managed object; stored in its header together with the argument it takes.
+using DeleteMemory = void (*)(void* memoryThis);
+
+// A member link in the back-link list of its target. The target is kept untyped here so
+// that one list can hold links of every pointer type; TPointerX restores the type.
+struct PointerXNode {
+    PointerXNode* next = nullptr;
+    PointerXNode* previous = nullptr;
+    Object* owner = nullptr;
+    void* target = nullptr;
+};
+
+// Header of every managed object. A null deleteMemory marks an object that no release
+// frees (stack, static or embedded storage); such objects count as roots for cycle tests.
+class Object {
+public:
+    std::int32_t referenceCount = 0;
+    // Stamp of the last cycle test that visited the object. Stamps are unique in the
+    // process, so a mark left by a test in another thread can never match a new test.
+    std::int64_t mark = 0;
+    DeleteMemory deleteMemory = nullptr;
+    void* memoryThis = nullptr;
+    PointerXNode* pointerXList = nullptr;
+
+    Object() noexcept = default;
+    // A copy is a new object: it shares neither counts nor back-links with its source.
+    Object(const Object&) noexcept {}
+    Object& operator=(const Object&) noexcept { return *this; }
+    // A root that goes away leaves no member pointing at freed memory.
+    ~Object() {
+        if (pointerXList != nullptr) {
+            clearBackLinks();
+        }
+    }
+
+    void addReference() noexcept { ++referenceCount; }
+
+    void releaseReference() {
+        if (--referenceCount > 0) {
+            return;
+        }
+        referenceCount = 0;
+        lossCheck();
+    }
+
+    // Pushes a fresh node at the head of this object's back-link list.
+    void linkPointerX(PointerXNode* node, void* target) noexcept {
+        node->target = target;
+        node->previous = nullptr;
+        node->next = pointerXList;
+        if (pointerXList != nullptr) {
+            pointerXList->previous = node;
+        }
+        pointerXList = node;
+    }
+
+    void unlinkPointerX(PointerXNode* node);
+    void relinkPointerX(PointerXNode* node, Object* newObject, void* newTarget);
+    void collectCycle();
+    bool isUnreachable(std::int64_t stamp);
+
+    // Frees the object through its header; nested frees are queued, so a long chain of
+    // objects freed by one release never deepens the native stack.
+    void freeMemory();
+    // Runs when the count is zero: frees the object or tests it for reachability.
+    void lossCheck();
+
+private:
+    void removePointerX(PointerXNode* node) noexcept;
+    void clearBackLinks() noexcept;
+};
+
+} // namespace Zelo::Kor::ManagedMemory

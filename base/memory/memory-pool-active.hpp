@@ -1,0 +1,145 @@
+#pragma once
+
+#include "base/memory/managed-object.hpp"
+#include "base/memory/memory-pool-unified.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <string>
+#include <typeinfo>
+
+namespace Zelo::Kor::ManagedMemory {
+
+// The calling thread's pool of constructed T objects (cleanup level 2). Objects stay
+// constructed while they wait and are reset when they come back: by T::memoryPoolReset()
+// when T has one, otherwise by destroying and constructing the object again. The release
+// step at trim and thread exit is T's destructor; T::registerMemoryDependencies(), when
+// present, registers what T needs before the pool itself.
+template <class T> class TMemoryPoolActiveThreadImplement {
+public:
+    static constexpr std::size_t objectOffset = alignof(T) > sizeof(void*) ? alignof(T) : sizeof(void*);
+    using BlockPool = TMemoryPoolUnifiedThreadImplement<objectOffset + sizeof(T)>;
+
+    static inline std::atomic<std::uint32_t> slotIndex{0};
+
+    static const char* typeName() noexcept { return typeid(TMemoryPoolActiveThreadImplement).name(); }
+
+    static void registerThread() {
+        BlockPool::registerThread();
+        threadRegister(typeName(), slotIndex, cleanupLevelTyped, memoryDependenciesOf<T>(), &createMemoryPool,
+                       &destroyThread);
+    }
+
+    static MemoryPool* threadPool() noexcept { return static_cast<MemoryPool*>(slotPeek(slotIndex)); }
+
+    // A constructed T with a zero count that nothing links to.
+    static T* newMemory() {
+        auto* pool = static_cast<MemoryPool*>(slotLookup(slotIndex, &registerThread));
+        if (pool == nullptr) {
+            return objectOf(makeNode());
+        }
+        return popFree(*pool);
+    }
+
+    static void deleteMemory(void* memoryThis) {
+        T* object = static_cast<T*>(memoryThis);
+        MemoryPool* pool = poolForFree(slotIndex, typeName(), &registerThread);
+        if (pool == nullptr) {
+            releaseNode(object);
+            return;
+        }
+        pushFree(*pool, object);
+    }
+
+    static T* popFree(MemoryPool& pool) {
+        if (pool.freeHead == nullptr) {
+            grow(pool);
+        }
+        return objectOf(pool.pop());
+    }
+
+    static void pushFree(MemoryPool& pool, T* object) {
+        reset(object);
+        if (pool.push(linkOf(object))) {
+            releaseChain(pool.detachTrimChain());
+        }
+    }
+
+    static void grow(MemoryPool& pool) {
+        for (std::int32_t i = 0; i < MemoryPool::growStep; ++i) {
+            (void)pool.push(makeNode());
+        }
+    }
+
+    static std::string deleteMemoryErrorText() { return deleteMemoryErrorTextOf(typeName()); }
+
+private:
+    static T* objectOf(void* link) noexcept {
+        return std::launder(reinterpret_cast<T*>(static_cast<char*>(link) + objectOffset));
+    }
+    static void* linkOf(T* object) noexcept { return reinterpret_cast<char*>(object) - objectOffset; }
+
+    static void setHeader(T* object) noexcept {
+        Object& header = *object;
+        header.deleteMemory = &deleteMemory;
+        header.memoryThis = object;
+    }
+
+    // Builds a T in a node; a failed construction gives the block back.
+    static void constructAt(void* link) {
+        try {
+            setHeader(::new (static_cast<char*>(link) + objectOffset) T());
+        } catch (...) {
+            BlockPool::deleteMemory(link);
+            throw;
+        }
+    }
+
+    static void* makeNode() {
+        void* link = BlockPool::newMemory();
+        constructAt(link);
+        return link;
+    }
+
+    // T's release step: the object is destroyed and its block goes back to the size class.
+    static void releaseNode(T* object) {
+        Object& header = *object;
+        header.deleteMemory = nullptr;
+        header.memoryThis = nullptr;
+        void* link = linkOf(object);
+        std::destroy_at(object);
+        BlockPool::deleteMemory(link);
+    }
+
+    static void releaseChain(void* chain) {
+        while (chain != nullptr) {
+            void* next = nextInChain(chain);
+            releaseNode(objectOf(chain));
+            chain = next;
+        }
+    }
+
+    static void reset(T* object) {
+        if constexpr (requires { object->memoryPoolReset(); }) {
+            object->memoryPoolReset();
+        } else {
+            void* link = linkOf(object);
+            std::destroy_at(object);
+            constructAt(link);
+        }
+    }
+
+    // Objects released by a destructor here may come back to this same pool; the loop
+    // takes them too, so every node reaches the size class before the pool goes.
+    static void destroyThread(void* instance) noexcept {
+        auto* pool = static_cast<MemoryPool*>(instance);
+        while (pool->freeHead != nullptr) {
+            releaseNode(objectOf(pool->pop()));
+        }
+        threadSlotClear(slotIndex.load(std::memory_order_relaxed), pool);
+        delete pool;
+    }
+};
+
+} // namespace Zelo::Kor::ManagedMemory

@@ -1,0 +1,228 @@
+#include "base/memory/memory-pool-active.hpp"
+#include "base/memory/memory-pool-unified.hpp"
+#include "base/memory/pointer-x.hpp"
+#include "base/memory/pointer.hpp"
+#include "base/memory/process-registry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Zelo::Kor::ManagedMemory;
+
+namespace {
+
+// Runs a check on a thread of its own, so that it starts with no pools.
+template <class F> void onFreshThread(F check) {
+    std::thread(check).join();
+}
+
+struct Counted : Object {
+    static inline std::atomic<int> live{0};
+    Counted() { ++live; }
+    Counted(const Counted&) = delete;
+    ~Counted() { --live; }
+};
+
+Counted* makeCounted() {
+    auto* counted = new Counted;
+    counted->deleteMemory = [](void* memoryThis) { delete static_cast<Counted*>(memoryThis); };
+    counted->memoryThis = counted;
+    return counted;
+}
+
+struct Item : Object {
+    static inline std::atomic<int> live{0};
+    int value = 0;
+    TPointer<Counted> held;
+    TPointerX<Item> link{this};
+    Item() { ++live; }
+    Item(const Item&) = delete;
+    ~Item() { --live; }
+};
+
+struct ResetItem : Object {
+    static inline int resets = 0;
+    int value = 0;
+    void memoryPoolReset() {
+        ++resets;
+        value = 0;
+    }
+};
+
+struct Widget : Object {
+    static inline int destroyed = 0;
+    int width;
+    explicit Widget(int w) : width(w) {}
+    ~Widget() { ++destroyed; }
+};
+
+using Raw = TMemoryPoolUnifiedThreadImplement<200>;
+using Items = TMemoryPoolActiveThreadImplement<Item>;
+
+TEST(MemoryPoolTest, FirstHandOutGrowsByEightAndLeavesSeven) {
+    onFreshThread([] {
+        void* block = Raw::newMemory();
+        ASSERT_NE(Raw::threadPool(), nullptr);
+        EXPECT_EQ(Raw::threadPool()->freeCount, 7);
+        Raw::deleteMemory(block);
+
+        TPointer<Item> item = Items::newMemory();
+        EXPECT_EQ(Items::threadPool()->freeCount, 7);
+        EXPECT_EQ(Items::BlockPool::threadPool()->freeCount, 0); // all eight became items
+    });
+}
+
+TEST(MemoryPoolTest, TwentyFourthFreeTrimsToEight) {
+    onFreshThread([] {
+        std::vector<void*> blocks;
+        std::vector<Item*> items;
+        for (int i = 0; i < 24; ++i) {
+            blocks.push_back(Raw::newMemory());
+            items.push_back(Items::newMemory());
+        }
+        ASSERT_EQ(Raw::threadPool()->freeCount, 0);
+        for (int i = 0; i < 24; ++i) {
+            Raw::deleteMemory(blocks[i]);
+            Items::deleteMemory(items[i]);
+            if (i == 22) {
+                EXPECT_EQ(Raw::threadPool()->freeCount, 23);
+                EXPECT_EQ(Items::threadPool()->freeCount, 23);
+            }
+        }
+        EXPECT_EQ(Raw::threadPool()->freeCount, 8);
+        EXPECT_EQ(Items::threadPool()->freeCount, 8);
+        // The typed pool gave its sixteen nodes back to its size class, not to the heap.
+        EXPECT_EQ(Items::BlockPool::threadPool()->freeCount, 16);
+    });
+}
+
+TEST(MemoryPoolTest, BlocksAreZeroedOnEveryHandOut) {
+    void* block = Raw::newMemory();
+    std::memset(block, 0xAB, 200);
+    Raw::deleteMemory(block);
+    auto* again = static_cast<unsigned char*>(Raw::newMemory());
+    ASSERT_EQ(again, block);
+    EXPECT_EQ(std::vector<unsigned char>(again, again + 200), std::vector<unsigned char>(200, 0));
+    Raw::deleteMemory(again);
+}
+
+TEST(MemoryPoolTest, TypedObjectHandedOutAgainHoldsNothingOfBefore) {
+    TPointer<Item> neighbour = Items::newMemory();
+    Item* first;
+    {
+        TPointer<Item> item = Items::newMemory();
+        first = item.get();
+        item->value = 42;
+        item->held = makeCounted();
+        item->link = neighbour.get();
+        EXPECT_EQ(Counted::live, 1);
+    }
+    EXPECT_EQ(Counted::live, 0);                 // what it held was released on return
+    EXPECT_EQ(neighbour->pointerXList, nullptr); // and its member unlinked
+    TPointer<Item> again = Items::newMemory();
+    ASSERT_EQ(again.get(), first);
+    EXPECT_EQ(again->value, 0);
+    EXPECT_EQ(again->held.get(), nullptr);
+    EXPECT_EQ(again->link.get(), nullptr);
+    EXPECT_EQ(again->link.getOwner(), again.get());
+    EXPECT_EQ(again->referenceCount, 1);
+    EXPECT_EQ(again->deleteMemory, &Items::deleteMemory);
+}
+
+TEST(MemoryPoolTest, ResetHookReplacesReconstruction) {
+    using Pool = TMemoryPoolActiveThreadImplement<ResetItem>;
+    TPointer<ResetItem> item = Pool::newMemory();
+    item->value = 7;
+    ResetItem* raw = item.get();
+    item.reset();
+    EXPECT_EQ(ResetItem::resets, 1);
+    EXPECT_EQ(raw->value, 0);
+}
+
+TEST(MemoryPoolTest, ClassAllocatorBuildsAndDestroysInBlocks) {
+    using Pool = TMemoryPoolUnifiedThreadImplement<sizeof(Widget)>;
+    TPointer<Widget> widget = Pool::newObject<Widget>(384);
+    EXPECT_EQ(widget->width, 384);
+    const int freeBefore = Pool::threadPool()->freeCount;
+    widget.reset();
+    EXPECT_EQ(Widget::destroyed, 1);
+    EXPECT_EQ(Pool::threadPool()->freeCount, freeBefore + 1);
+}
+
+TEST(MemoryPoolTest, FreeOnThreadWithoutPoolRegistersItThere) {
+    using Pool = TMemoryPoolUnifiedThreadImplement<328>;
+    void* block = Pool::newMemory();
+    const int ownFree = Pool::threadPool()->freeCount;
+    onFreshThread([block] {
+        ASSERT_EQ(Pool::threadPool(), nullptr);
+        Pool::deleteMemory(block);
+        ASSERT_NE(Pool::threadPool(), nullptr);
+        EXPECT_EQ(Pool::threadPool()->freeCount, 1);
+    });
+    EXPECT_EQ(Pool::threadPool()->freeCount, ownFree);
+}
+
+TEST(MemoryPoolTest, ThreadExitReleasesEveryPooledObject) {
+    const int before = Item::live;
+    onFreshThread([before] {
+        std::vector<TPointer<Item>> items;
+        for (int i = 0; i < 30; ++i) {
+            items.push_back(Items::newMemory());
+            items.back()->held = makeCounted();
+        }
+        EXPECT_GT(Item::live, before);
+    });
+    EXPECT_EQ(Item::live, before);
+    EXPECT_EQ(Counted::live, 0);
+}
+
+struct NeverPooled : Object {};
+
+TEST(MemoryPoolTest, FreeIntoUnregisteredClassNamesThePoolClass) {
+    struct Case {
+        void (*free)(void*);
+        std::string poolName;
+    };
+    const Case cases[] = {
+        {&TMemoryPoolUnifiedThreadImplement<4093>::deleteMemory,
+         "Zelo::Kor::ManagedMemory::TMemoryPoolUnifiedThreadImplement<4093ul>"},
+        {&TMemoryPoolActiveThreadImplement<NeverPooled>::deleteMemory,
+         "Zelo::Kor::ManagedMemory::TMemoryPoolActiveThreadImplement<(anonymous namespace)::NeverPooled>"},
+    };
+    NeverPooled object;
+    for (const Case& each : cases) {
+        try {
+            each.free(&object);
+            ADD_FAILURE() << "no error for " << each.poolName;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), "deleteMemory without initialization " + each.poolName);
+        }
+    }
+    EXPECT_EQ(TMemoryPoolUnifiedThreadImplement<4093>::deleteMemoryErrorText(),
+              "deleteMemory without initialization " + cases[0].poolName);
+}
+
+// After process exit has begun, pools hand out and take back heap blocks, so objects
+// destroyed by late static destructors neither crash nor leak.
+TEST(MemoryPoolDeathTest, PoolsFallBackToHeapAfterShutdown) {
+    EXPECT_EXIT(
+        {
+            TPointer<Item> survivor = Items::newMemory();
+            registryShutdown();
+            void* block = Raw::newMemory();
+            Raw::deleteMemory(block);
+            TPointer<Item> late = Items::newMemory();
+            late.reset();
+            survivor.reset();
+            std::exit(registryIsShutDown() && Item::live == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
