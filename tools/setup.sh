@@ -7,7 +7,7 @@ packages=(
   libssl-dev libpng-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool imagemagick openbox
-  python3 coreutils
+  python3 coreutils python3-cryptography-vectors duktape
 )
 missing=()
 for p in "${packages[@]}"; do

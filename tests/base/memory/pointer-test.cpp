@@ -234,7 +234,9 @@ struct Releaser : Object {
     }
 };
 
-void deleteReleaser(void* memoryThis) { delete static_cast<Releaser*>(memoryThis); }
+void deleteReleaser(void* memoryThis) {
+    delete static_cast<Releaser*>(memoryThis);
+}
 
 } // namespace
 
