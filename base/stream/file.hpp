@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/stream/i-read.hpp"
+#include "base/stream/i-seek.hpp"
+#include "base/stream/i-write.hpp"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+namespace Zelo::Kor::System {
+
+// A file stream of the C runtime. Several File objects may hand one open stream over or share
+// it (partners): whichever partner is closed first closes the stream once and leaves the other
+// closed. Files open close-on-exec; a directory cannot be opened as a file.
+class File : public virtual Stream::IRead, public virtual Stream::IWrite, public virtual Stream::ISeek {
+public:
+    File();
+    ~File();
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool openReadOnly(const char* name);
+    bool openWrite(const char* name);
+    bool openReadAndWrite(const char* name);
+    bool openAppend(const char* name);
+    void openStdIn();
+    void openStdOut();
+    void openStdErr();
+
+    void close();
+    void becomeOwner(File& other);
+    void linkOwner(File& other);
+    void unLinkOwner();
+    void transferOwner(File& other);
+    void flush();
+
+    std::uint32_t read(void* output, std::uint32_t size) override;
+    std::uint32_t write(const void* input, std::uint32_t size) override;
+    bool seekFromBegin(std::int64_t offset) override;
+    bool seek(std::int64_t offset) override;
+    bool seekFromEnd(std::int64_t offset) override;
+    std::int64_t seekTell() override;
+
+    bool isOpen() const { return impl->stream != nullptr; }
+    bool isOwned() const { return impl->owned; }
+    File* getLink() const { return link; }
+
+private:
+    struct Record {
+        FILE* stream = nullptr;
+        bool owned = false;
+    };
+
+    bool open(const char* name, const char* mode);
+    void bind(FILE* stream, bool owned);
+    static void cutOff(File* partner);
+    void takeStreamOf(File& other);
+    bool seekTo(std::int64_t offset, int origin);
+
+    std::unique_ptr<Record> impl;
+    File* link = nullptr;
+};
+
+} // namespace Zelo::Kor::System
