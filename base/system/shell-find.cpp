@@ -1,0 +1,79 @@
+#include "base/system/shell-find.hpp"
+
+#include "base/system/native-file.hpp"
+#include "base/system/native-path.hpp"
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace Zelo::Kor::System {
+
+struct ShellFind::Record {
+    std::string folder;
+    std::vector<Native::FolderEntry> entries;
+    size_t position = 0;
+    bool searching = false;
+    std::string currentName;
+};
+
+ShellFind::ShellFind() : findData(std::make_unique<Record>()) {}
+
+ShellFind::~ShellFind() {
+    close();
+}
+
+bool ShellFind::find(const char* pattern) {
+    close();
+    PatternParts parts = splitPattern(nativePath(pattern));
+    if (parts.lastPart.empty()) {
+        return false;
+    }
+    findData->folder = parts.folder;
+    findData->entries = Native::readFolder(parts.folder, parts.lastPart);
+    if (findData->entries.empty()) {
+        return false;
+    }
+    findData->searching = true;
+    findData->position = 0;
+    isValid = true;
+    loadEntry();
+    return true;
+}
+
+bool ShellFind::next() {
+    if (!isValid) {
+        return false;
+    }
+    if (++findData->position >= findData->entries.size()) {
+        close();
+        return false;
+    }
+    loadEntry();
+    return true;
+}
+
+void ShellFind::close() {
+    if (findData->searching) {
+        findData->entries.clear();
+        findData->searching = false;
+    }
+    isValid = false;
+}
+
+void ShellFind::loadEntry() {
+    const Native::FolderEntry& entry = findData->entries[findData->position];
+    findData->currentName = entry.name;
+    name = findData->currentName.c_str();
+    struct stat status {};
+    if (lstat(joinPath(findData->folder, entry.name).c_str(), &status) == 0) {
+        isDirectory = S_ISDIR(status.st_mode);
+        isReadOnly = (status.st_mode & S_IWUSR) == 0;
+    } else {
+        isDirectory = entry.isDirectory;
+        isReadOnly = false;
+    }
+    isFile = !isDirectory;
+}
+
+} // namespace Zelo::Kor::System
