@@ -1,0 +1,129 @@
+#include "script/runtime/value/property-holder.hpp"
+
+#include "script/runtime/value/clone-scope.hpp"
+#include "script/runtime/value/object-iterator.hpp"
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/variable-function.hpp"
+#include "script/runtime/value/variable-object.hpp"
+#include "script/runtime/value/variable-vm-function.hpp"
+
+namespace Nuvra::Script {
+
+PropertyHolder::PropertyHolder() {
+    prototype.setOwner(this);
+}
+
+bool PropertyHolder::toBoolean() {
+    return true;
+}
+
+TPointerX<Variable>& PropertyHolder::operatorReferenceOwnProperty(Symbol symbol) {
+    auto [at, inserted] = properties.try_emplace(symbol);
+    TPointerX<Variable>& slot = at->second;
+    if (inserted) {
+        slot.setOwner(this);
+        slot = Variable::newVariable();
+    }
+    return slot;
+}
+
+bool PropertyHolder::findOwnProperty(Symbol symbol, Variable*& out) {
+    const auto found = properties.find(symbol);
+    if (found == properties.end()) {
+        return false;
+    }
+    out = found->second.get();
+    return true;
+}
+
+bool PropertyHolder::deleteIndex(Variable* index) {
+    return deleteOwnProperty(keySymbol(index));
+}
+
+bool PropertyHolder::deleteOwnProperty(Symbol symbol) {
+    // The slot is unlinked after it has left the map, so whatever its value's release frees
+    // finds the map consistent.
+    const auto found = properties.find(symbol);
+    if (found == properties.end()) {
+        return true;
+    }
+    auto node = properties.extract(found);
+    node.mapped().reset();
+    return true;
+}
+
+Variable* PropertyHolder::operatorIndex(Variable* index) {
+    Variable* found = nullptr;
+    if (findOwnProperty(keySymbol(index), found)) {
+        return found;
+    }
+    return getValueUndefined().get();
+}
+
+TPointerX<Variable>& PropertyHolder::operatorReferenceIndex(Variable* index) {
+    return operatorReferenceOwnProperty(keySymbol(index));
+}
+
+TPointer<Iterator> PropertyHolder::getIteratorKey() {
+    return TPointer<Iterator>(ObjectIteratorKey::newIterator(this));
+}
+
+TPointer<Iterator> PropertyHolder::getIteratorValue() {
+    return TPointer<Iterator>(ObjectIteratorValue::newIterator(this));
+}
+
+bool PropertyHolder::hasProperty(Variable* index) {
+    const Symbol symbol = keySymbol(index);
+    // Floyd's walk, as in findPropertyInPrototypeChain: a looping chain ends the test.
+    Variable* slow = this;
+    bool moveSlow = false;
+    for (Variable* value = this; value != nullptr;) {
+        if (!isPropertyHolder(value)) {
+            return value->hasProperty(index);
+        }
+        Variable* found = nullptr;
+        if (value->findOwnProperty(symbol, found)) {
+            return true;
+        }
+        value = value->instancePrototype();
+        if (moveSlow) {
+            slow = slow->instancePrototype();
+        }
+        moveSlow = !moveSlow;
+        if (value == slow) {
+            return false;
+        }
+    }
+    return false;
+}
+
+Variable* PropertyHolder::clone(SymbolList& symbols) {
+    return cloneOnce(this, &VariableObject::newVariable, [&](VariableObject* copy) {
+        for (const auto& [symbol, slot] : properties) {
+            String name;
+            if (!symbols.findSymbolMirror(symbol, name)) {
+                continue;
+            }
+            const Symbol own = getSymbol(String(name.data(), name.length()));
+            copy->operatorReferenceOwnProperty(own) =
+                slot.isNull() ? Variable::newVariable() : slot->clone(symbols);
+        }
+    });
+}
+
+Symbol PropertyHolder::keySymbol(Variable* index) {
+    return getSymbol(index->toString());
+}
+
+void PropertyHolder::makeOwnPrototype() {
+    Prototype* holder = Prototype::newPrototype();
+    holder->prototype = VariableObject::newVariable();
+    prototype = holder;
+}
+
+bool isPropertyHolder(const Variable* value) {
+    return isVariable<VariableObject>(value) || isVariable<VariableFunction>(value) ||
+           isVariable<VariableVmFunction>(value);
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "script/runtime/value/prototype.hpp"
+
+#include <map>
+
+namespace Nuvra::Script {
+
+// Own properties by symbol id and the holder to inherit through: what objects and function
+// values share.
+class PropertyHolder : public Variable {
+public:
+    using Properties = std::map<Symbol, TPointerX<Variable>>;
+
+    Properties properties;
+    TPointerX<Prototype> prototype;
+
+    PropertyHolder();
+
+    bool toBoolean() override;
+    TPointerX<Variable>& operatorReferenceOwnProperty(Symbol symbol) override;
+    bool findOwnProperty(Symbol symbol, Variable*& out) override;
+    bool deleteIndex(Variable* index) override;
+    bool deleteOwnProperty(Symbol symbol) override;
+    using Variable::operatorIndex;
+    Variable* operatorIndex(Variable* index) override;
+    TPointerX<Variable>& operatorReferenceIndex(Variable* index) override;
+    TPointer<Iterator> getIteratorKey() override;
+    TPointer<Iterator> getIteratorValue() override;
+    bool hasProperty(Variable* index) override;
+    Variable* clone(SymbolList& symbols) override;
+
+    // Property keys of every kind name a property by their text.
+    static Symbol keySymbol(Variable* index);
+
+protected:
+    // Points the holder at a fresh Prototype whose object is a fresh empty object.
+    void makeOwnPrototype();
+};
+
+bool isPropertyHolder(const Variable* value);
+
+} // namespace Nuvra::Script

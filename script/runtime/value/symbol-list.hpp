@@ -1,0 +1,34 @@
+#pragma once
+
+#include "script/runtime/value/managed.hpp"
+
+#include <cstdint>
+#include <map>
+
+namespace Nuvra::Script {
+
+using Symbol = std::uint32_t;
+
+// The thread's table of interned names. Ids start at 1 and are never handed out twice in a
+// thread, not even after a reset, so an old id can never name a different text.
+class SymbolList : public Object {
+public:
+    Symbol getSymbol(const String& name);
+    // Raises "getSymbolMirror" for an id the table does not hold.
+    String getSymbolMirror(Symbol symbol) const;
+    bool findSymbolMirror(Symbol symbol, String& name) const;
+    // Forgets every name; the last id is kept.
+    void clear();
+    Symbol getLastSymbol() const { return lastSymbol; }
+
+private:
+    Symbol lastSymbol = 0;
+    std::map<String, Symbol> symbols;
+    std::map<Symbol, String> mirror;
+};
+
+SymbolList& getSymbolList();
+Symbol getSymbol(const String& name);
+String getSymbolMirror(Symbol symbol);
+
+} // namespace Nuvra::Script

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "script/runtime/value/element-array.hpp"
+#include "script/runtime/value/variable.hpp"
+
+namespace Nuvra::Script {
+
+class VariableArray : public Variable {
+public:
+    static constexpr const char* guidText = "{BCC18B65-1BA1-4943-859C-82F791ED62AD}";
+    static TypeKey* typeKey() { return typeKeyOf<VariableArray>(); }
+
+    TPointer<Variable> lengthValue;
+    ElementArray value;
+
+    VariableArray();
+    static VariableArray* newVariable();
+
+    // Slot i made to exist and to hold a value (a missing argument reads as undefined).
+    TPointerX<Variable>& index(std::uint32_t i);
+    std::uint32_t length() const { return value.length(); }
+    String join(const String& separator);
+
+    bool toBoolean() override;
+    String toString() override;
+    TPointerX<Variable>& operatorIndex(std::uint32_t index) override;
+    Variable* operatorReference(Symbol symbol) override;
+    Variable* instancePrototype() override;
+    bool deleteIndex(Variable* index) override;
+    Variable* operatorIndex(Variable* index) override;
+    TPointerX<Variable>& operatorReferenceIndex(Variable* index) override;
+    TPointer<Iterator> getIteratorKey() override;
+    TPointer<Iterator> getIteratorValue() override;
+    bool hasProperty(Variable* index) override;
+    String getType() override;
+    Variable* clone(SymbolList& symbols) override;
+};
+
+// An element index from a key value: false for NaN, the infinities, a set sign bit and any
+// number whose index would not fit the array's 32-bit length.
+bool keyToIndex(Variable* key, std::uint32_t& index);
+
+} // namespace Nuvra::Script

@@ -1,0 +1,62 @@
+#include "script/runtime/value/variable-number.hpp"
+
+#include "script/runtime/value/number-text.hpp"
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/value-pool.hpp"
+
+#include <cmath>
+
+namespace Nuvra::Script {
+
+VariableNumber::VariableNumber() {
+    variableType = typeKey();
+}
+
+VariableNumber* VariableNumber::newVariable(double value) {
+    VariableNumber* number = newPooled<VariableNumber>();
+    // Every NaN a script can see is the one NaN, whatever made it.
+    number->value = std::isnan(value) ? notANumber() : value;
+    return number;
+}
+
+bool VariableNumber::toBoolean() {
+    return !std::isnan(value) && value != 0;
+}
+double VariableNumber::toNumber() {
+    return value;
+}
+String VariableNumber::toString() {
+    return numberToString(value);
+}
+
+Variable* VariableNumber::operatorReference(Symbol symbol) {
+    return findPropertyInPrototypeChain(symbol, instancePrototype());
+}
+
+Variable* VariableNumber::instancePrototype() {
+    return prototypeObject(getContext().prototypeNumber);
+}
+String VariableNumber::getType() {
+    return String("Number");
+}
+Variable* VariableNumber::clone(SymbolList&) {
+    return newVariable(value);
+}
+
+String numberToString(double x) {
+    char text[numberTextCapacity];
+    const std::size_t length = formatNumber(x, text);
+    return String(text, static_cast<std::uint32_t>(length));
+}
+
+Variable* cachedLength(TPointer<Variable>& cache, double length) {
+    Variable* held = cache.get();
+    if (held != nullptr && held->referenceCount == 1 && held->pointerXList == nullptr) {
+        static_cast<VariableNumber*>(held)->value = length;
+        return held;
+    }
+    cache = VariableNumber::newVariable(length);
+    return cache.get();
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,50 @@
+#include "script/runtime/value/variable-object.hpp"
+
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/value-pool.hpp"
+#include "script/runtime/value/variable-array.hpp"
+
+namespace Nuvra::Script {
+
+VariableObject::VariableObject() {
+    variableType = typeKey();
+}
+
+VariableObject* VariableObject::newVariable() {
+    VariableObject* object = newPooled<VariableObject>();
+    object->prototype = Prototype::newPrototype();
+    return object;
+}
+
+String VariableObject::toString() {
+    Variable* found = findPropertyInPrototypeChain(getContext().symbolToString, this);
+    return textThroughToString(this, found, "Object");
+}
+
+Variable* VariableObject::operatorReference(Symbol symbol) {
+    return findPropertyInPrototypeChain(symbol, this);
+}
+
+Variable* VariableObject::instancePrototype() {
+    if (Variable* own = prototypeObject(prototype)) {
+        return own;
+    }
+    Variable* objectPrototype = prototypeObject(getContext().prototypeObject);
+    return objectPrototype == this ? nullptr : objectPrototype;
+}
+
+String VariableObject::getType() {
+    return String("Object");
+}
+
+String textThroughToString(Variable* value, Variable* found, const char* fallback) {
+    if (found == nullptr || !isFunctionValue(found)) {
+        return String(fallback);
+    }
+    TPointer<Variable> keep(found);
+    TPointer<VariableArray> arguments(VariableArray::newVariable());
+    TPointer<Variable> result = found->functionApply(value, arguments.get());
+    return result.isNull() ? String("undefined") : result->toString();
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "script/runtime/value/property-holder.hpp"
+
+namespace Nuvra::Script {
+
+// The script object: properties by symbol and a holder to inherit through.
+class VariableObject : public PropertyHolder {
+public:
+    static constexpr const char* guidText = "{1F81286F-F646-4DCD-B5B5-EEB61C2BFDC0}";
+    static TypeKey* typeKey() { return typeKeyOf<VariableObject>(); }
+
+    VariableObject();
+    // An empty object with a fresh, empty Prototype holder.
+    static VariableObject* newVariable();
+
+    String toString() override;
+    Variable* operatorReference(Symbol symbol) override;
+    Variable* instancePrototype() override;
+    String getType() override;
+};
+
+// Calls the `toString` found along the chain of `value` when it is a function; else the
+// fallback text.
+String textThroughToString(Variable* value, Variable* found, const char* fallback);
+
+} // namespace Nuvra::Script

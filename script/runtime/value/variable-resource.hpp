@@ -1,0 +1,30 @@
+#pragma once
+
+#include "script/runtime/value/variable.hpp"
+
+namespace Nuvra::Script {
+
+using ResourceDelete = void (*)(void* resource);
+
+// An opaque native handle; its release function runs once when the value goes.
+class VariableResource : public Variable {
+public:
+    static constexpr const char* guidText = "{B3910AC4-B98C-4890-94FB-BA5B38F24621}";
+    static TypeKey* typeKey() { return typeKeyOf<VariableResource>(); }
+
+    void* resource = nullptr;
+    ResourceDelete resourceDelete = nullptr;
+
+    VariableResource();
+    ~VariableResource();
+    static VariableResource* newVariable(void* resource, ResourceDelete resourceDelete);
+
+    bool toBoolean() override;
+    String toString() override;
+    Variable* instancePrototype() override;
+    String getType() override;
+
+    void releaseResource();
+};
+
+} // namespace Nuvra::Script

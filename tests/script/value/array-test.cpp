@@ -1,0 +1,153 @@
+#include "script-thread.hpp"
+
+#include "base/language/error.hpp"
+#include "script/runtime/value/variable-symbol.hpp"
+
+#include <cmath>
+#include <vector>
+
+using namespace Nuvra::Script;
+using namespace Nuvra::Script::Testing;
+
+namespace {
+
+TPointer<VariableArray> arrayOf(std::initializer_list<double> numbers) {
+    TPointer<VariableArray> array(VariableArray::newVariable());
+    std::uint32_t i = 0;
+    for (double x : numbers) {
+        array->index(i++) = VariableNumber::newVariable(x);
+    }
+    return array;
+}
+
+TPointer<VariableArray> range(std::uint32_t count) {
+    TPointer<VariableArray> array(VariableArray::newVariable());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        array->index(i) = VariableNumber::newVariable(i);
+    }
+    return array;
+}
+
+} // namespace
+
+class Arrays : public ScriptThread {};
+
+TEST_F(Arrays, WritingPastTheEndLeavesHoles) {
+    TPointer<VariableArray> array(VariableArray::newVariable());
+    array->operatorReferenceIndex(number(5).get()) = number(9).get();
+    EXPECT_EQ(array->length(), 6u);
+    EXPECT_EQ(textOf(array.get()), "undefined,undefined,undefined,undefined,undefined,9");
+    EXPECT_EQ(array->value.valueAt(2), nullptr) << "a hole holds nothing until read";
+    EXPECT_TRUE(array->operatorIndex(number(2).get())->isUndefined());
+    TPointer<VariableArray> two = arrayOf({1, 2});
+    EXPECT_TRUE(two->operatorIndex(number(10).get())->isUndefined());
+    EXPECT_EQ(two->length(), 11u);
+}
+
+TEST_F(Arrays, KeysToIndexes) {
+    TPointer<VariableArray> array = range(5);
+    EXPECT_EQ(array->operatorIndex(number(2.9).get())->toNumber(), 2);
+    EXPECT_EQ(array->operatorIndex(text("3").get())->toNumber(), 3);
+    for (double bad : std::initializer_list<double>{-1.0, -0.0, NAN, INFINITY, -INFINITY, 4294967295.0,
+                                                    4294967296.0, 1e300}) {
+        EXPECT_EQ(errorOf([&] { array->operatorIndex(number(bad).get()); }), "invalid index") << bad;
+        EXPECT_EQ(errorOf([&] { array->operatorReferenceIndex(number(bad).get()); }), "invalid index") << bad;
+        EXPECT_FALSE(array->deleteIndex(number(bad).get())) << bad;
+    }
+    EXPECT_EQ(errorOf([&] { array->index(0xFFFFFFFFu); }), "invalid index");
+    EXPECT_EQ(array->length(), 5u) << "a refused index leaves the array as it was";
+    EXPECT_EQ(array->operatorIndex(number(0).get())->toNumber(), 0);
+}
+
+TEST_F(Arrays, TextJoinsElements) {
+    TPointer<VariableArray> array = arrayOf({1});
+    array->index(1) = arrayOf({2, 3}).get();
+    array->index(2) = text("x").get();
+    EXPECT_EQ(textOf(array.get()), "1,2,3,x");
+    EXPECT_EQ(str(array->join(String("-"))), "1-2,3-x");
+    EXPECT_EQ(textOf(TPointer<Variable>(VariableArray::newVariable()).get()), "");
+    array->index(3) = array.get();
+    EXPECT_EQ(textOf(array.get()), "1,2,3,x,") << "an array inside itself prints as the empty text";
+    array->index(3) = number(4).get();
+}
+
+TEST_F(Arrays, InOperator) {
+    TPointer<VariableArray> empty(VariableArray::newVariable());
+    TPointer<VariableArray> two = arrayOf({1, 2});
+    TPointer<Variable> lengthKey(VariableSymbol::newVariable(getSymbolLength()));
+    EXPECT_TRUE(empty->hasProperty(number(-1).get()));
+    EXPECT_TRUE(two->hasProperty(number(1.5).get()));
+    EXPECT_FALSE(two->hasProperty(number(2).get()));
+    EXPECT_TRUE(empty->hasProperty(lengthKey.get()));
+    EXPECT_FALSE(two->hasProperty(text("0").get())) << "a text key is looked up on the prototype";
+}
+
+TEST_F(Arrays, RemovalAcrossPages) {
+    TPointer<VariableArray> array = range(40);
+    EXPECT_TRUE(array->deleteIndex(number(5).get()));
+    ASSERT_EQ(array->length(), 39u);
+    for (std::uint32_t i = 0; i < 39; ++i) {
+        EXPECT_EQ(array->value.valueAt(i)->toNumber(), i < 5 ? i : i + 1) << i;
+    }
+    EXPECT_TRUE(array->deleteIndex(number(0).get()));
+    EXPECT_EQ(array->value.valueAt(0)->toNumber(), 1);
+    EXPECT_EQ(array->value.valueAt(37)->toNumber(), 39);
+    EXPECT_TRUE(array->deleteIndex(number(100).get())) << "past the end: true, nothing changes";
+    EXPECT_EQ(array->length(), 38u);
+
+    TPointer<VariableArray> single = arrayOf({7});
+    TPointer<Variable> element(single->value.valueAt(0));
+    EXPECT_TRUE(single->deleteIndex(number(0).get()));
+    EXPECT_EQ(single->length(), 0u);
+    EXPECT_EQ(element->pointerXList, nullptr) << "the removed element is released by the array";
+    EXPECT_NE(single->operatorIndex(number(0).get()), element.get());
+}
+
+TEST_F(Arrays, GrowthKeepsSlotsInPlace) {
+    TPointer<VariableArray> array(VariableArray::newVariable());
+    TPointerX<Variable>* first = &array->index(0);
+    for (std::uint32_t i = 1; i < 5000; ++i) {
+        array->index(i) = VariableNumber::newVariable(i);
+    }
+    EXPECT_EQ(first, &array->index(0));
+    EXPECT_EQ(array->value.valueAt(4999)->toNumber(), 4999);
+}
+
+TEST_F(Arrays, LengthObjectIsReusedWhileUnheld) {
+    TPointer<VariableArray> array = range(3);
+    Variable* length = array->operatorReference(getSymbolLength());
+    array->index(3) = number(3).get();
+    EXPECT_EQ(array->operatorReference(getSymbolLength()), length);
+    EXPECT_EQ(length->toNumber(), 4);
+}
+
+TEST_F(Arrays, IteratorsSeeAppendedElements) {
+    TPointer<VariableArray> array = range(2);
+    array->index(3) = number(3).get();
+    TPointer<Iterator> values = array->getIteratorValue();
+    TPointer<Iterator> keys = array->getIteratorKey();
+    TPointer<VariableObject> holder(VariableObject::newVariable());
+    TPointerX<Variable>& slot = holder->operatorReferenceOwnProperty(1);
+    std::vector<std::string> seen;
+    while (values->next(slot)) {
+        seen.push_back(textOf(slot.get()));
+        if (seen.size() == 1) {
+            array->index(4) = number(4).get();
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"0", "1", "undefined", "3", "4"}));
+    std::uint32_t count = 0;
+    while (keys->next(slot)) {
+        EXPECT_EQ(slot->toNumber(), count++);
+    }
+    EXPECT_EQ(count, 5u);
+}
+
+TEST_F(Arrays, CloneFillsHoles) {
+    TPointer<VariableArray> array(VariableArray::newVariable());
+    array->index(2) = number(2).get();
+    array->value.slot(1).reset();
+    TPointer<Variable> copy(array->clone(getSymbolList()));
+    EXPECT_EQ(textOf(copy.get()), "undefined,undefined,2");
+    EXPECT_NE(static_cast<VariableArray*>(copy.get())->value.valueAt(1), nullptr);
+}
