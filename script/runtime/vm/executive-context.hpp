@@ -1,0 +1,72 @@
+#pragma once
+
+#include "script/runtime/vm/instruction.hpp"
+
+#include <cstddef>
+#include <limits>
+
+namespace Nuvra::Script {
+
+class ExecutiveContextFunction;
+class FunctionParent;
+
+// A block of running code: where break, continue, a caught throw and finally code go from it.
+class ExecutiveContextPc : public Object {
+public:
+    static constexpr std::size_t noValueStackMark = std::numeric_limits<std::size_t>::max();
+
+    ExecutiveContextPc();
+    ExecutiveContextPc(const ExecutiveContextPc&) = delete;
+    ExecutiveContextPc& operator=(const ExecutiveContextPc&) = delete;
+    ~ExecutiveContextPc();
+
+    // A block context from the thread's memory, every target unset.
+    static ExecutiveContextPc* newContext();
+
+    bool isFunctionContext() const;
+    bool hasValueStackMark() const { return valueStackMark != noValueStackMark; }
+
+    InstructionNode* catchPc = nullptr;
+    InstructionNode* finallyPc = nullptr;
+    InstructionNode* breakPc = nullptr;
+    InstructionNode* continuePc = nullptr;
+    InstructionNode* breakAfterFinally = nullptr;
+    InstructionNode* continueAfterFinally = nullptr;
+    InstructionNode* returnAfterFinally = nullptr;
+    InstructionNode* throwAfterFinally = nullptr;
+    // In a function context: the caller's next instruction, where return continues.
+    InstructionNode* resumePc = nullptr;
+    // In a block entered on the way through finally code: the break, continue, return or
+    // throw that the end of the finally block takes up again.
+    InstructionNode* finallyResumePc = nullptr;
+    // Depth of the value stack when a try block was entered; a throw caught in or passing
+    // through the block cuts the stack back to it, also when the block began on an empty stack.
+    std::size_t valueStackMark = noValueStackMark;
+    ExecutiveContextFunction* functionContext = nullptr; // a function context points to itself
+    TPointerX<Variable> switchValue;
+    // A for-in or for-of loop: the loop variable's reference and the iterator walking the value.
+    TPointer<Variable> iteratorReference;
+    TPointer<Iterator> iterator;
+    // The next context down while this one is saved by a suspended generator.
+    TPointerX<ExecutiveContextPc> savedNext;
+};
+
+// The context of one running call of a script function.
+class ExecutiveContextFunction : public ExecutiveContextPc {
+public:
+    ExecutiveContextFunction();
+    ~ExecutiveContextFunction();
+
+    static ExecutiveContextFunction* newContext();
+
+    TPointerX<Variable> callee; // the running function (self); set for generators and when asked
+    TPointerX<Variable> thisObject;
+    TPointerX<VariableArray> arguments;
+    TPointerX<VariableArray> variables;
+    TPointerX<FunctionParent> functionParent; // the closure link to the enclosing levels
+    // Code compiled while the program runs is spliced into this call of a native: a yield at
+    // its top level must not suspend the native's function.
+    bool hostsSplicedCode = false;
+};
+
+} // namespace Nuvra::Script

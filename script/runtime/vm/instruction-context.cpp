@@ -1,0 +1,162 @@
+#include "script/runtime/vm/instruction-context.hpp"
+
+#include "base/language/error.hpp"
+#include "base/memory/memory-pool-active.hpp"
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/symbol-list.hpp"
+#include "script/runtime/vm/function-parent.hpp"
+
+namespace Nuvra::Script {
+
+using Zelo::Kor::Language::Error;
+
+InstructionContext::InstructionContext() = default;
+
+// Members go in the reverse of their order, the value stack last.
+InstructionContext::~InstructionContext() {
+    returnValue.reset();
+    pendingStackTrace.reset();
+    pendingThrown.reset();
+    while (!contextStack.empty()) {
+        contextStack.pop_back();
+    }
+    includedFiles.clear();
+    while (!valueStack.empty()) {
+        valueStack.pop_back();
+    }
+}
+
+TPointer<InstructionContext> InstructionContext::newContext() {
+    return Zelo::Kor::ManagedMemory::TMemoryPoolActiveThreadImplement<InstructionContext>::newMemory();
+}
+
+bool InstructionContext::initSymbols() {
+    stackTraceLevel = 16;
+    const struct {
+        String& name;
+        Symbol& symbol;
+        const char* text;
+    } names[] = {
+        {nameLength, symbolLength, "length"},
+        {namePrototype, symbolPrototype, "prototype"},
+        {nameArguments, symbolArguments, "arguments"},
+        {nameString, symbolString, "String"},
+        {nameArray, symbolArray, "Array"},
+        {nameMessage, symbolMessage, "message"},
+        {nameError, symbolError, "Error"},
+        {nameStackTrace, symbolStackTrace, "stackTrace"},
+        {nameValue, symbolValue, "value"},
+    };
+    for (const auto& entry : names) {
+        entry.name = String(entry.text);
+        entry.symbol = getSymbol(entry.name);
+    }
+    returnValue = Variable::newVariable();
+    return true;
+}
+
+TPointer<Variable> InstructionContext::pop() {
+    if (valueStack.empty()) {
+        throw Error("value stack empty");
+    }
+    TPointer<Variable> value = std::move(valueStack.back());
+    valueStack.pop_back();
+    return value;
+}
+
+Variable* InstructionContext::top() const {
+    if (valueStack.empty()) {
+        throw Error("value stack empty");
+    }
+    return valueStack.back().get();
+}
+
+void InstructionContext::cutValueStack(std::size_t depth) {
+    while (valueStack.size() > depth) {
+        valueStack.pop_back();
+    }
+}
+
+ExecutiveContextPc* InstructionContext::pushBlock() {
+    ExecutiveContextPc* block = ExecutiveContextPc::newContext();
+    block->functionContext = contextPc != nullptr ? contextPc->functionContext : nullptr;
+    contextStack.emplace_back(block);
+    followContextTop();
+    return block;
+}
+
+ExecutiveContextFunction* InstructionContext::pushFunction() {
+    ExecutiveContextFunction* function = ExecutiveContextFunction::newContext();
+    contextStack.emplace_back(function);
+    followContextTop();
+    return function;
+}
+
+void InstructionContext::popContext() {
+    if (contextStack.empty()) {
+        throw Error("context stack empty");
+    }
+    contextStack.pop_back();
+    followContextTop();
+}
+
+TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
+    if (contextStack.empty()) {
+        throw Error("context stack empty");
+    }
+    TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
+    contextStack.pop_back();
+    followContextTop();
+    return top;
+}
+
+void InstructionContext::pushContext(TPointer<ExecutiveContextPc> context) {
+    contextStack.push_back(std::move(context));
+    followContextTop();
+}
+
+ExecutiveContextPc& InstructionContext::currentBlock() const {
+    if (contextPc == nullptr) {
+        throw Error("no block context");
+    }
+    return *contextPc;
+}
+
+ExecutiveContextFunction& InstructionContext::currentFunction() const {
+    if (contextFunction == nullptr) {
+        throw Error("no function context");
+    }
+    return *contextFunction;
+}
+
+void InstructionContext::followContextTop() {
+    contextPc = contextStack.empty() ? nullptr : contextStack.back().get();
+    contextFunction = contextPc != nullptr ? contextPc->functionContext : nullptr;
+}
+
+const FunctionParent* InstructionContext::outerLevel(std::uint32_t level) const {
+    if (level == 0 || contextFunction == nullptr) {
+        return nullptr;
+    }
+    const FunctionParent* link = contextFunction->functionParent.get();
+    for (std::uint32_t step = 1; step < level && link != nullptr; ++step) {
+        link = link->parent.get();
+    }
+    return link;
+}
+
+TPointer<VariableArray> InstructionContext::getOuterVariables(std::uint32_t level) const {
+    const FunctionParent* link = outerLevel(level);
+    return link != nullptr ? link->variables.get() : nullptr;
+}
+
+TPointer<VariableArray> InstructionContext::getOuterArguments(std::uint32_t level) const {
+    const FunctionParent* link = outerLevel(level);
+    return link != nullptr ? link->arguments.get() : nullptr;
+}
+
+TPointerX<Variable>& getGlobalReference(Symbol symbol) {
+    return getGlobalObject()->operatorReferenceOwnProperty(symbol);
+}
+
+} // namespace Nuvra::Script

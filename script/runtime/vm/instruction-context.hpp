@@ -1,0 +1,100 @@
+#pragma once
+
+#include "script/runtime/vm/executive-context.hpp"
+#include "script/runtime/vm/stack-trace-text.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Nuvra::Script {
+
+class ExecutiveX_;
+
+// The trace of a script error, the place of the throw first, then for every function left
+// on the way the place where its caller continues.
+using StackTrace = std::vector<StackTraceEntry>;
+
+// How a run ended.
+enum RunState : std::int32_t {
+    runStateFinished = 0, // an instruction cleared nextPc
+    runStateEnded = 1,    // break, continue or return found no context left
+    runStateFailed = 2,   // an uncaught script error, which is on top of the value stack
+};
+
+// Everything a running script has; every instruction procedure receives it.
+class InstructionContext : public Object {
+public:
+    InstructionContext();
+    InstructionContext(const InstructionContext&) = delete;
+    InstructionContext& operator=(const InstructionContext&) = delete;
+    ~InstructionContext();
+
+    // A new context from the thread's memory, released like any managed object.
+    static TPointer<InstructionContext> newContext();
+
+    // Sets the trace level to 16, interns the names the procedures use and gives
+    // returnValue a fresh undefined value.
+    bool initSymbols();
+
+    // The value stack. Popping or reading an empty stack raises "value stack empty":
+    // code that pops more than it pushed fails as a script error, never as a crash.
+    void push(Variable* value) { valueStack.emplace_back(value); }
+    void push(TPointer<Variable> value) { valueStack.push_back(std::move(value)); }
+    TPointer<Variable> pop();
+    Variable* top() const;
+    std::size_t valueStackDepth() const { return valueStack.size(); }
+    void cutValueStack(std::size_t depth);
+
+    // The context stack; contextPc and contextFunction follow its top.
+    ExecutiveContextPc* pushBlock();
+    ExecutiveContextFunction* pushFunction();
+    void popContext();
+    // Moves a context off and onto the stack whole, as a generator's suspension and resumption do.
+    TPointer<ExecutiveContextPc> takeContext();
+    void pushContext(TPointer<ExecutiveContextPc> context);
+    bool hasContexts() const { return !contextStack.empty(); }
+    // The current block and function; "no block context" when there is none.
+    ExecutiveContextPc& currentBlock() const;
+    ExecutiveContextFunction& currentFunction() const;
+    std::size_t contextDepth() const { return contextStack.size(); }
+
+    // The local-variable or argument array of the function that many closure levels out
+    // (1: the one that made the running function); null for level 0, a chain that ends
+    // first, or a level that kept no such array.
+    TPointer<VariableArray> getOuterVariables(std::uint32_t level) const;
+    TPointer<VariableArray> getOuterArguments(std::uint32_t level) const;
+
+    std::vector<TPointer<Variable>> valueStack;
+    std::vector<String> includedFiles;
+    std::vector<TPointer<ExecutiveContextPc>> contextStack;
+    std::shared_ptr<StackTrace> pendingStackTrace;
+    // The value whose trace pendingStackTrace holds: thrown again at the end of finally
+    // code, it keeps the trace of its first throw.
+    TPointer<Variable> pendingThrown;
+    std::set<String> includedOnce;
+    InstructionList* instructionList = nullptr;
+    InstructionNode* pc = nullptr;
+    InstructionNode* nextPc = nullptr;
+    ExecutiveContextPc* contextPc = nullptr;
+    ExecutiveContextFunction* contextFunction = nullptr;
+    TPointer<Variable> returnValue;
+    std::int32_t state = runStateFinished;
+    std::uint32_t stackTraceLevel = 16;
+    ExecutiveX_* executive = nullptr;
+
+    String nameLength, namePrototype, nameArguments, nameString, nameArray, nameMessage, nameError,
+        nameStackTrace, nameValue;
+    Symbol symbolLength = 0, symbolPrototype = 0, symbolArguments = 0, symbolString = 0, symbolArray = 0,
+           symbolMessage = 0, symbolError = 0, symbolStackTrace = 0, symbolValue = 0;
+
+private:
+    void followContextTop();
+    const FunctionParent* outerLevel(std::uint32_t level) const;
+};
+
+// The slot of a global, made holding undefined when missing.
+TPointerX<Variable>& getGlobalReference(Symbol symbol);
+
+} // namespace Nuvra::Script

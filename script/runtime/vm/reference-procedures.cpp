@@ -1,0 +1,262 @@
+#include "script/runtime/vm/reference-procedures.hpp"
+
+#include "base/language/error.hpp"
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/value/variable-object.hpp"
+#include "script/runtime/value/variable-string.hpp"
+#include "script/runtime/vm/procedure-support.hpp"
+#include "script/runtime/vm/variable-argument-level.hpp"
+#include "script/runtime/vm/variable-reference-object.hpp"
+
+namespace Nuvra::Script {
+
+using Zelo::Kor::Language::Error;
+
+namespace {
+
+constexpr const char* notAssignable = "assign of a non reference";
+
+void store(InstructionContext* context, Variable* target, Variable* value) {
+    if (VariableReferenceObject* reference = asReference(context, target, notAssignable)) {
+        reference->store(value);
+    }
+}
+
+// The argument or local-variable array of the running function, or the script error of its kind.
+VariableArray& ownArray(InstructionContext* context, TPointerX<VariableArray> ExecutiveContextFunction::*member,
+                        const char* message) {
+    VariableArray* array =
+        context->contextFunction != nullptr ? (context->contextFunction->*member).get() : nullptr;
+    if (array == nullptr) {
+        throw Error(message);
+    }
+    return *array;
+}
+
+VariableArray& outerArray(InstructionContext* context, Variable* operand, bool arguments, const char* message) {
+    const auto* level = static_cast<VariableArgumentLevel*>(operand);
+    const TPointer<VariableArray> array = arguments ? context->getOuterArguments(level->level)
+                                                    : context->getOuterVariables(level->level);
+    if (array == nullptr) {
+        throw Error(message);
+    }
+    // The closure chain keeps the array alive beyond this call.
+    return *array;
+}
+
+void pushElementReference(InstructionContext* context, VariableArray& array, std::uint32_t index) {
+    context->push(VariableReferenceObject::newElement(&array, index));
+}
+
+void pushElement(InstructionContext* context, VariableArray& array, std::uint32_t index) {
+    context->push(array.index(index).get());
+}
+
+std::uint32_t levelIndex(Variable* operand) {
+    return static_cast<VariableArgumentLevel*>(operand)->index;
+}
+
+// Steps the referenced value by `step`; a post form answers the value before the change.
+void increment(InstructionContext* context, double step, bool answerOld) {
+    const TPointer<Variable> target = context->pop();
+    VariableReferenceObject* reference = asReference(context, target.get(), "not a reference");
+    if (reference == nullptr) {
+        return;
+    }
+    const TPointer<Variable> old = reference->value();
+    const TPointer<Variable> updated = newNumber(old->toNumber() + step);
+    reference->store(updated.get());
+    context->push(answerOld ? old : updated);
+}
+
+Variable* orUndefined(Variable* value) {
+    return value != nullptr ? value : getValueUndefined().get();
+}
+
+} // namespace
+
+VariableArray& argumentArray(Variable* value) {
+    if (!isVariable<VariableArray>(value)) {
+        throw Error("parameter not an Array");
+    }
+    return *static_cast<VariableArray*>(value);
+}
+
+void appendElement(VariableArray& array, Variable* value) {
+    array.value.slot(array.length()) = value;
+}
+
+void instructionAssignPop(InstructionContext* context, Variable*) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> target = context->pop();
+    store(context, target.get(), value.get());
+}
+
+// The compiler puts the reference on top here; a value in its place is refused like kind 72's.
+void instructionStoreReference(InstructionContext* context, Variable*) {
+    const TPointer<Variable> target = context->pop();
+    const TPointer<Variable> value = context->pop();
+    store(context, target.get(), value.get());
+}
+
+void instructionElement(InstructionContext* context, Variable*) {
+    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> object = context->pop();
+    context->push(object->operatorIndex(key.get()));
+}
+
+void instructionNewArray(InstructionContext* context, Variable*) {
+    context->push(VariableArray::newVariable());
+}
+
+void instructionAppend(InstructionContext* context, Variable*) {
+    const TPointer<Variable> value = context->pop();
+    appendElement(argumentArray(context->top()), value.get());
+}
+
+void instructionAppendKeepValue(InstructionContext* context, Variable*) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> array = context->pop();
+    appendElement(argumentArray(array.get()), value.get());
+    context->push(value);
+}
+
+void instructionAppendReference(InstructionContext* context, Variable*) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> held = context->pop();
+    VariableArray& array = argumentArray(held.get());
+    appendElement(array, value.get());
+    pushElementReference(context, array, array.length());
+}
+
+void instructionReferenceGlobal(InstructionContext* context, Variable* operand) {
+    context->push(VariableReferenceObject::newProperty(getGlobalObject().get(), symbolOf(operand)));
+}
+
+void instructionReferenceMember(InstructionContext* context, Variable* operand) {
+    const TPointer<Variable> object = context->pop();
+    context->push(VariableReferenceObject::newProperty(object.get(), symbolOf(operand)));
+}
+
+void instructionReferenceElement(InstructionContext* context, Variable*) {
+    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> object = context->pop();
+    context->push(VariableReferenceObject::newKey(object.get(), key.get()));
+}
+
+void instructionDereference(InstructionContext* context, Variable*) {
+    if (VariableReferenceObject* reference = asReference(context, context->top(), "not a reference")) {
+        context->push(reference->value());
+    }
+}
+
+// Only the objects after the value on its prototype chain count, never the value itself.
+void instructionInstanceOf(InstructionContext* context, Variable*) {
+    const TPointer<Variable> function = context->pop();
+    const TPointer<Variable> value = context->pop();
+    Prototype* holder = nullptr;
+    bool found = false;
+    if (function->getOwnPrototype(holder) && holder != nullptr) {
+        const Variable* wanted = holder->prototype.get();
+        // A chain that loops back on itself is walked no longer than one visit per object.
+        std::uint32_t budget = 1u << 20;
+        for (Variable* link = value->instancePrototype(); link != nullptr && !found && budget-- > 0;
+             link = link->instancePrototype()) {
+            found = link == wanted;
+        }
+    }
+    pushBoolean(context, found);
+}
+
+void instructionTypeOf(InstructionContext* context, Variable*) {
+    const TPointer<Variable> value = context->pop();
+    context->push(VariableString::newVariable(value->getType()));
+}
+
+void instructionPreIncrement(InstructionContext* context, Variable*) {
+    increment(context, 1.0, false);
+}
+void instructionPostIncrement(InstructionContext* context, Variable*) {
+    increment(context, 1.0, true);
+}
+void instructionPreDecrement(InstructionContext* context, Variable*) {
+    increment(context, -1.0, false);
+}
+void instructionPostDecrement(InstructionContext* context, Variable*) {
+    increment(context, -1.0, true);
+}
+
+void instructionDuplicate(InstructionContext* context, Variable*) {
+    context->push(context->top());
+}
+
+void instructionSetPrototype(InstructionContext* context, Variable*) {
+    const TPointer<Variable> function = context->pop();
+    Variable* object = context->top();
+    Prototype* holder = nullptr;
+    if (!function->getOwnPrototype(holder) || holder == nullptr || !isVariable<VariableObject>(object)) {
+        throw Error("assign prototype failed");
+    }
+    static_cast<VariableObject*>(object)->prototype = holder;
+    context->push(function);
+}
+
+void instructionReferenceArgument(InstructionContext* context, Variable* operand) {
+    pushElementReference(context, ownArray(context, &ExecutiveContextFunction::arguments, "arguments reference"),
+                         indexOf(operand));
+}
+
+void instructionArgument(InstructionContext* context, Variable* operand) {
+    pushElement(context, ownArray(context, &ExecutiveContextFunction::arguments, "arguments symbol"),
+                indexOf(operand));
+}
+
+void instructionReferenceVariable(InstructionContext* context, Variable* operand) {
+    pushElementReference(context, ownArray(context, &ExecutiveContextFunction::variables, "variables reference"),
+                         indexOf(operand));
+}
+
+void instructionVariable(InstructionContext* context, Variable* operand) {
+    pushElement(context, ownArray(context, &ExecutiveContextFunction::variables, "variables symbol"),
+                indexOf(operand));
+}
+
+void instructionReferenceOuterArgument(InstructionContext* context, Variable* operand) {
+    pushElementReference(context, outerArray(context, operand, true, "arguments reference"), levelIndex(operand));
+}
+
+void instructionOuterArgument(InstructionContext* context, Variable* operand) {
+    pushElement(context, outerArray(context, operand, true, "arguments symbol"), levelIndex(operand));
+}
+
+void instructionReferenceOuterVariable(InstructionContext* context, Variable* operand) {
+    pushElementReference(context, outerArray(context, operand, false, "variables reference"), levelIndex(operand));
+}
+
+void instructionOuterVariable(InstructionContext* context, Variable* operand) {
+    pushElement(context, outerArray(context, operand, false, "variables symbol"), levelIndex(operand));
+}
+
+void instructionSelf(InstructionContext* context, Variable*) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    context->push(orUndefined(function != nullptr ? function->callee.get() : nullptr));
+}
+
+void instructionArguments(InstructionContext* context, Variable*) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    context->push(orUndefined(function != nullptr ? function->arguments.get() : nullptr));
+}
+
+void instructionDeleteElement(InstructionContext* context, Variable*) {
+    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> object = context->pop();
+    pushBoolean(context, object->deleteIndex(key.get()));
+}
+
+void instructionDeleteMember(InstructionContext* context, Variable* operand) {
+    const TPointer<Variable> object = context->pop();
+    pushBoolean(context, object->deleteOwnProperty(symbolOf(operand)));
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "script/runtime/vm/instruction.hpp"
+
+namespace Nuvra::Script {
+
+// References to assignable places and reads of the same places by value, array and object
+// building, type tests, increments, deletes, and the running function and its arguments.
+void instructionAssignPop(InstructionContext* context, Variable* operand);
+void instructionStoreReference(InstructionContext* context, Variable* operand);
+void instructionElement(InstructionContext* context, Variable* operand);
+void instructionNewArray(InstructionContext* context, Variable* operand);
+void instructionAppend(InstructionContext* context, Variable* operand);
+void instructionAppendKeepValue(InstructionContext* context, Variable* operand);
+void instructionAppendReference(InstructionContext* context, Variable* operand);
+void instructionReferenceGlobal(InstructionContext* context, Variable* operand);
+void instructionReferenceMember(InstructionContext* context, Variable* operand);
+void instructionReferenceElement(InstructionContext* context, Variable* operand);
+void instructionDereference(InstructionContext* context, Variable* operand);
+void instructionInstanceOf(InstructionContext* context, Variable* operand);
+void instructionTypeOf(InstructionContext* context, Variable* operand);
+void instructionPreIncrement(InstructionContext* context, Variable* operand);
+void instructionPostIncrement(InstructionContext* context, Variable* operand);
+void instructionPreDecrement(InstructionContext* context, Variable* operand);
+void instructionPostDecrement(InstructionContext* context, Variable* operand);
+void instructionDuplicate(InstructionContext* context, Variable* operand);
+void instructionSetPrototype(InstructionContext* context, Variable* operand);
+void instructionReferenceArgument(InstructionContext* context, Variable* operand);
+void instructionArgument(InstructionContext* context, Variable* operand);
+void instructionReferenceVariable(InstructionContext* context, Variable* operand);
+void instructionVariable(InstructionContext* context, Variable* operand);
+void instructionReferenceOuterArgument(InstructionContext* context, Variable* operand);
+void instructionOuterArgument(InstructionContext* context, Variable* operand);
+void instructionReferenceOuterVariable(InstructionContext* context, Variable* operand);
+void instructionOuterVariable(InstructionContext* context, Variable* operand);
+void instructionSelf(InstructionContext* context, Variable* operand);
+void instructionArguments(InstructionContext* context, Variable* operand);
+void instructionDeleteElement(InstructionContext* context, Variable* operand);
+void instructionDeleteMember(InstructionContext* context, Variable* operand);
+
+// The argument array of a call: compiled code always passes one; anything else raises
+// "parameter not an Array".
+VariableArray& argumentArray(Variable* value);
+// Appends a value as the array's next element.
+void appendElement(VariableArray& array, Variable* value);
+
+} // namespace Nuvra::Script

@@ -1,0 +1,254 @@
+#include "script/runtime/vm/value-procedures.hpp"
+
+#include "script/runtime/value/number-text.hpp"
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/variable-boolean.hpp"
+#include "script/runtime/value/variable-number.hpp"
+#include "script/runtime/value/variable-symbol.hpp"
+#include "script/runtime/vm/instruction-context.hpp"
+#include "script/runtime/vm/integer-operators.hpp"
+#include "script/runtime/vm/procedure-support.hpp"
+#include "script/runtime/vm/script-error.hpp"
+#include "script/runtime/vm/variable-reference-object.hpp"
+
+#include <cmath>
+
+namespace Nuvra::Script {
+
+namespace {
+
+using NumberOperation = double (*)(double, double);
+using ValueOperation = TPointer<Variable> (*)(Variable* left, Variable* right);
+using Relation = bool (*)(Variable* left, Variable* right);
+
+template <NumberOperation operation> TPointer<Variable> numberOperation(Variable* left, Variable* right) {
+    const double x = left->toNumber();
+    return newNumber(operation(x, right->toNumber()));
+}
+
+TPointer<Variable> plus(Variable* left, Variable* right) {
+    return left->operatorPlus(right);
+}
+
+double subtract(double x, double y) {
+    return x - y;
+}
+double multiply(double x, double y) {
+    return x * y;
+}
+double divide(double x, double y) {
+    return x / y;
+}
+
+template <ValueOperation operation> void binary(InstructionContext* context) {
+    const TPointer<Variable> right = context->pop();
+    const TPointer<Variable> left = context->pop();
+    context->push(operation(left.get(), right.get()));
+}
+
+template <Relation relation> void compare(InstructionContext* context) {
+    const TPointer<Variable> right = context->pop();
+    const TPointer<Variable> left = context->pop();
+    pushBoolean(context, relation(left.get(), right.get()));
+}
+
+bool equal(Variable* left, Variable* right) {
+    return left->isEqual(right);
+}
+bool notEqual(Variable* left, Variable* right) {
+    return !left->isEqual(right);
+}
+bool strictEqual(Variable* left, Variable* right) {
+    return left->isEqualStrict(right);
+}
+bool strictNotEqual(Variable* left, Variable* right) {
+    return !left->isEqualStrict(right);
+}
+bool less(Variable* left, Variable* right) {
+    return left->isLess(right);
+}
+bool lessOrEqual(Variable* left, Variable* right) {
+    return left->isLessOrEqual(right);
+}
+bool greater(Variable* left, Variable* right) {
+    return left->isGreater(right);
+}
+bool greaterOrEqual(Variable* left, Variable* right) {
+    return left->isGreaterOrEqual(right);
+}
+bool logicalOr(Variable* left, Variable* right) {
+    return left->toBoolean() || right->toBoolean();
+}
+bool logicalAnd(Variable* left, Variable* right) {
+    return left->toBoolean() && right->toBoolean();
+}
+bool in(Variable* key, Variable* object) {
+    return object->hasProperty(key);
+}
+
+constexpr const char* notAReference = "assign of a non reference";
+
+// [reference, value]: the referenced value combined with the value is stored and pushed.
+template <ValueOperation operation> void compoundAssign(InstructionContext* context) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> target = context->pop();
+    VariableReferenceObject* reference = asReference(context, target.get(), notAReference);
+    if (reference == nullptr) {
+        return;
+    }
+    const TPointer<Variable> result = operation(reference->value(), value.get());
+    reference->store(result.get());
+    context->push(result);
+}
+
+} // namespace
+
+VariableReferenceObject* asReference(InstructionContext* context, Variable* value, const char* message) {
+    if (isVariable<VariableReferenceObject>(value)) {
+        return static_cast<VariableReferenceObject*>(value);
+    }
+    raiseScriptError(*context, String(message));
+    return nullptr;
+}
+
+void instructionPushUndefined(InstructionContext* context, Variable*) {
+    context->push(getValueUndefined().get());
+}
+
+void instructionPushGlobal(InstructionContext* context, Variable* operand) {
+    context->push(getGlobalObject()->operatorReference(symbolOf(operand)));
+}
+
+void instructionPushConstant(InstructionContext* context, Variable* operand) {
+    context->push(operand);
+}
+
+void instructionMember(InstructionContext* context, Variable* operand) {
+    const TPointer<Variable> object = context->pop();
+    context->push(object->operatorReference(symbolOf(operand)));
+}
+
+void instructionAssign(InstructionContext* context, Variable*) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> target = context->pop();
+    context->push(value);
+    if (VariableReferenceObject* reference = asReference(context, target.get(), notAReference)) {
+        reference->store(value.get());
+    }
+}
+
+void instructionAssignAdd(InstructionContext* context, Variable*) {
+    compoundAssign<plus>(context);
+}
+void instructionAssignSubtract(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<subtract>>(context);
+}
+void instructionAssignModulo(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<integerRemainder>>(context);
+}
+void instructionAssignDivide(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<divide>>(context);
+}
+void instructionAssignMultiply(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<multiply>>(context);
+}
+void instructionAssignBitOr(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<integerOr>>(context);
+}
+void instructionAssignBitAnd(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<integerAnd>>(context);
+}
+void instructionAssignShiftLeft(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<integerShiftLeft>>(context);
+}
+void instructionAssignShiftRight(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<integerShiftRight>>(context);
+}
+void instructionAssignShiftRightUnsigned(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<integerShiftRightUnsigned>>(context);
+}
+void instructionAssignBitXor(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<integerXor>>(context);
+}
+
+void instructionEqual(InstructionContext* context, Variable*) {
+    compare<equal>(context);
+}
+void instructionNotEqual(InstructionContext* context, Variable*) {
+    compare<notEqual>(context);
+}
+void instructionStrictEqual(InstructionContext* context, Variable*) {
+    compare<strictEqual>(context);
+}
+void instructionStrictNotEqual(InstructionContext* context, Variable*) {
+    compare<strictNotEqual>(context);
+}
+void instructionLess(InstructionContext* context, Variable*) {
+    compare<less>(context);
+}
+void instructionLessOrEqual(InstructionContext* context, Variable*) {
+    compare<lessOrEqual>(context);
+}
+void instructionGreater(InstructionContext* context, Variable*) {
+    compare<greater>(context);
+}
+void instructionGreaterOrEqual(InstructionContext* context, Variable*) {
+    compare<greaterOrEqual>(context);
+}
+void instructionLogicalOr(InstructionContext* context, Variable*) {
+    compare<logicalOr>(context);
+}
+void instructionLogicalAnd(InstructionContext* context, Variable*) {
+    compare<logicalAnd>(context);
+}
+void instructionIn(InstructionContext* context, Variable*) {
+    compare<in>(context);
+}
+
+void instructionAdd(InstructionContext* context, Variable*) {
+    binary<plus>(context);
+}
+void instructionSubtract(InstructionContext* context, Variable*) {
+    binary<numberOperation<subtract>>(context);
+}
+void instructionMultiply(InstructionContext* context, Variable*) {
+    binary<numberOperation<multiply>>(context);
+}
+void instructionDivide(InstructionContext* context, Variable*) {
+    binary<numberOperation<divide>>(context);
+}
+void instructionModulo(InstructionContext* context, Variable*) {
+    binary<numberOperation<floatRemainder>>(context);
+}
+void instructionBitOr(InstructionContext* context, Variable*) {
+    binary<numberOperation<integerOr>>(context);
+}
+void instructionBitAnd(InstructionContext* context, Variable*) {
+    binary<numberOperation<integerAnd>>(context);
+}
+void instructionBitXor(InstructionContext* context, Variable*) {
+    binary<numberOperation<integerXor>>(context);
+}
+void instructionShiftLeft(InstructionContext* context, Variable*) {
+    binary<numberOperation<integerShiftLeft>>(context);
+}
+void instructionShiftRight(InstructionContext* context, Variable*) {
+    binary<numberOperation<integerShiftRight>>(context);
+}
+void instructionShiftRightUnsigned(InstructionContext* context, Variable*) {
+    binary<numberOperation<integerShiftRightUnsigned>>(context);
+}
+
+void instructionToNumber(InstructionContext* context, Variable*) {
+    context->push(newNumber(context->pop()->toNumber()));
+}
+
+void instructionNot(InstructionContext* context, Variable*) {
+    pushBoolean(context, !context->pop()->toBoolean());
+}
+
+void instructionBitNot(InstructionContext* context, Variable*) {
+    context->push(newNumber(integerNot(context->pop()->toNumber())));
+}
+
+} // namespace Nuvra::Script

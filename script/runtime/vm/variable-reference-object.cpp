@@ -1,0 +1,66 @@
+#include "script/runtime/vm/variable-reference-object.hpp"
+
+#include "script/runtime/value/value-pool.hpp"
+#include "script/runtime/vm/class-type-key.hpp"
+
+namespace Nuvra::Script {
+
+TypeKey* VariableReferenceObject::typeKey() {
+    return classTypeKey<VariableReferenceObject>();
+}
+
+VariableReferenceObject::VariableReferenceObject() {
+    variableType = typeKey();
+}
+
+VariableReferenceObject* VariableReferenceObject::make(Variable* owner, Place place) {
+    VariableReferenceObject* reference = newPooled<VariableReferenceObject>();
+    reference->owner = owner;
+    reference->place = place;
+    return reference;
+}
+
+VariableReferenceObject* VariableReferenceObject::newProperty(Variable* owner, Symbol symbol) {
+    owner->operatorReferenceOwnProperty(symbol);
+    VariableReferenceObject* reference = make(owner, Place::property);
+    reference->symbolOrIndex = symbol;
+    return reference;
+}
+
+VariableReferenceObject* VariableReferenceObject::newElement(Variable* owner, std::uint32_t index) {
+    owner->operatorIndex(index);
+    VariableReferenceObject* reference = make(owner, Place::element);
+    reference->symbolOrIndex = index;
+    return reference;
+}
+
+VariableReferenceObject* VariableReferenceObject::newKey(Variable* owner, Variable* key) {
+    owner->operatorReferenceIndex(key);
+    VariableReferenceObject* reference = make(owner, Place::key);
+    reference->key = key;
+    return reference;
+}
+
+TPointerX<Variable>& VariableReferenceObject::slot() {
+    switch (place) {
+    case Place::element:
+        return owner->operatorIndex(symbolOrIndex);
+    case Place::key:
+        return owner->operatorReferenceIndex(key.get());
+    case Place::property:
+        break;
+    }
+    return owner->operatorReferenceOwnProperty(symbolOrIndex);
+}
+
+bool VariableReferenceObject::toBoolean() {
+    return true;
+}
+String VariableReferenceObject::toString() {
+    return String("ReferenceObject");
+}
+String VariableReferenceObject::getType() {
+    return String("ReferenceObject");
+}
+
+} // namespace Nuvra::Script

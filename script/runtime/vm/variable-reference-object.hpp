@@ -1,0 +1,44 @@
+#pragma once
+
+#include "script/runtime/value/variable.hpp"
+
+#include <cstdint>
+
+namespace Nuvra::Script {
+
+// An assignable place: a property, an element or a keyed member of an owner. It holds the
+// owner and the key, not the slot, and finds the slot again on every use: a place that the
+// value being assigned deletes is made anew, and the owner lives as long as the reference.
+class VariableReferenceObject : public Variable {
+public:
+    static constexpr const char* guidText = "{64BF83CC-B7E8-4E07-A180-C0E78FFA0D3F}";
+    static TypeKey* typeKey();
+
+    VariableReferenceObject();
+
+    // Each checks the place at once, so an owner without such places fails where the
+    // reference is made.
+    static VariableReferenceObject* newProperty(Variable* owner, Symbol symbol);
+    static VariableReferenceObject* newElement(Variable* owner, std::uint32_t index);
+    static VariableReferenceObject* newKey(Variable* owner, Variable* key);
+
+    TPointerX<Variable>& slot();
+    Variable* value() { return slot().get(); }
+    void store(Variable* value) { slot() = value; }
+
+    bool toBoolean() override;
+    String toString() override;
+    String getType() override;
+
+private:
+    enum class Place : std::uint8_t { property, element, key };
+
+    static VariableReferenceObject* make(Variable* owner, Place place);
+
+    TPointer<Variable> owner;
+    TPointer<Variable> key;
+    Place place = Place::property;
+    std::uint32_t symbolOrIndex = 0;
+};
+
+} // namespace Nuvra::Script

@@ -1,0 +1,73 @@
+#include "base/language/error.hpp"
+#include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/vm/function-parent.hpp"
+#include "script/runtime/vm/variable-argument-level.hpp"
+#include "script/runtime/vm/variable-operator.hpp"
+#include "tests/script/vm/program-builder.hpp"
+
+using namespace VmTest;
+
+namespace {
+
+class InstructionContextTest : public MachineTest {};
+
+} // namespace
+
+TEST_F(InstructionContextTest, InitSymbolsSetsTheLevelAndAnUndefinedReturnValue) {
+    EXPECT_EQ(context->stackTraceLevel, 16u);
+    ASSERT_NE(context->returnValue.get(), nullptr);
+    EXPECT_TRUE(context->returnValue->isUndefined());
+    EXPECT_EQ(context->symbolMessage, getSymbol(String("message")));
+    EXPECT_EQ(context->nameStackTrace, String("stackTrace"));
+}
+
+TEST_F(InstructionContextTest, ContextsFollowTheTopOfTheStack) {
+    ExecutiveContextFunction* function = context->contextFunction;
+    ExecutiveContextPc* block = context->pushBlock();
+    EXPECT_EQ(context->contextPc, block);
+    EXPECT_EQ(block->functionContext, function);
+    EXPECT_FALSE(block->isFunctionContext());
+    context->popContext();
+    context->popContext();
+    EXPECT_EQ(context->contextPc, nullptr);
+    EXPECT_EQ(context->contextFunction, nullptr);
+    EXPECT_THROW(context->popContext(), Zelo::Kor::Language::Error);
+    EXPECT_THROW(context->pop(), Zelo::Kor::Language::Error);
+}
+
+TEST_F(InstructionContextTest, OuterLevelsFollowTheClosureChain) {
+    TPointer<VariableArray> inner(VariableArray::newVariable());
+    TPointer<VariableArray> outer(VariableArray::newVariable());
+    FunctionParent* level1 = FunctionParent::newFunctionParent();
+    FunctionParent* level2 = FunctionParent::newFunctionParent();
+    level2->arguments = outer;
+    level1->variables = inner;
+    level1->parent = level2;
+    context->contextFunction->functionParent = level1;
+    EXPECT_EQ(context->getOuterVariables(0).get(), nullptr);
+    EXPECT_EQ(context->getOuterVariables(1).get(), inner.get());
+    EXPECT_EQ(context->getOuterArguments(1).get(), nullptr);
+    EXPECT_EQ(context->getOuterArguments(2).get(), outer.get());
+    EXPECT_EQ(context->getOuterVariables(3).get(), nullptr);
+}
+
+TEST_F(InstructionContextTest, OperandValuesNameThemselvesOrReadAsUndefined) {
+    const TPointer<Variable> counter(VariableVmProgramCounter::newVariable(nullptr));
+    const TPointer<Variable> level(VariableArgumentLevel::newVariable(1, 2));
+    EXPECT_EQ(textOf(counter.get()), "ProgramCounter");
+    EXPECT_EQ(counter->getType(), String("ProgramCounter"));
+    EXPECT_EQ(textOf(level.get()), "ArgumentLevel");
+    EXPECT_EQ(level->getType(), String("ArgumentLevel"));
+    const TPointer<Variable> fused[] = {
+        TPointer<Variable>(VariableOperator21::newVariable(1, 2)),
+        TPointer<Variable>(VariableOperator22::newVariable(1, 2)),
+        TPointer<Variable>(VariableOperator31::newVariable(1, 2, nullptr)),
+        TPointer<Variable>(VariableOperator23::newVariable(nullptr, nullptr)),
+    };
+    for (const auto& operand : fused) {
+        EXPECT_EQ(textOf(operand.get()), "undefined");
+        EXPECT_EQ(operand->getType(), String("undefined"));
+        EXPECT_TRUE(operand->toBoolean());
+    }
+    EXPECT_NE(fused[0]->variableType, fused[1]->variableType);
+}
