@@ -1,0 +1,158 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/memory/pointer.hpp"
+#include "tests/win/win-test-support.hpp"
+#include "win/message-manager.hpp"
+#include "win/native/resource-url.hpp"
+#include "win/web-browser.hpp"
+
+namespace Zelo::Win {
+namespace {
+
+using namespace Testing;
+
+constexpr std::int32_t idFirst = 10000;
+constexpr std::int32_t idSecond = 10001;
+constexpr std::int32_t idRejected = 10002;
+
+// A browser window whose page gets window.external from the window itself, recording every event.
+class TestBrowser : public WebBrowser, public Dispatch {
+public:
+    explicit TestBrowser(const char* page) { url = resourceUrl(page).c_str(); }
+
+    Dispatch* GetExternal() override { return this; }
+
+    HResult dispatch(int mode, std::int32_t id, DispatchParameters* params, Variant* result,
+                     const char16_t* const* names, std::uint32_t count, std::int32_t* ids) override {
+        if (mode == modeNames)
+            return lookUp(names, count, ids);
+        if (mode != modeInvoke)
+            return S_OK;
+        calls.emplace_back(id, params ? params->cArgs : 0);
+        if (id == idRejected)
+            return DISP_E_BADPARAMCOUNT;
+        if (id != idFirst && id != idSecond)
+            return DISP_E_MEMBERNOTFOUND;
+        if (result)
+            result->vt = VT_EMPTY;
+        return S_OK;
+    }
+
+    void TitleChange(const char* text) override { title = text; }
+    void BeforeNavigate2(const char* address, bool&) override { navigations.emplace_back(address); }
+    void NewWindow2(const char* address, bool&) override { newWindows.emplace_back(address); }
+    void DocumentComplete(const char* address) override { completed.emplace_back(address); }
+    void WindowClosing(bool isChildWindow, bool& cancel) override {
+        ++closing;
+        WebBrowser::WindowClosing(isChildWindow, cancel);
+    }
+
+    std::string title;
+    std::vector<std::string> navigations;
+    std::vector<std::string> newWindows;
+    std::vector<std::string> completed;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> calls;
+    int closing = 0;
+
+private:
+    static HResult lookUp(const char16_t* const* names, std::uint32_t count, std::int32_t* ids) {
+        const std::pair<std::u16string_view, std::int32_t> known[] = {
+            {u"first", idFirst}, {u"second", idSecond}, {u"rejected", idRejected}};
+        HResult outcome = S_FALSE;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (names[i] == std::u16string_view(u"missing"))
+                return DISP_E_UNKNOWNNAME;
+            for (const auto& [name, id] : known)
+                if (names[i] == name) {
+                    ids[i] = id;
+                    outcome = S_OK;
+                }
+        }
+        return outcome;
+    }
+};
+
+class WebBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(initializeUserInterface()) << "no X display"; }
+
+    // Browser windows keep to the upper left, away from the other GUI tests' windows.
+    static Handle open(TestBrowser& browser, int y = 100) {
+        return createTestWindow(browser, "BrowserTest", 100, y, 384, 60, WS_EX_TOPMOST);
+    }
+
+    DisplayLock displayLock;
+
+    static std::string pixelAt(int x, int y) {
+        return commandOutput("import -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                             " txt:- 2>/dev/null");
+    }
+};
+
+TEST_F(WebBrowserTest, ShowsAPageAndItsImageFromTheExecutablesResources) {
+    TestBrowser browser("tavrin/color.html");
+    ASSERT_NE(open(browser), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return !browser.completed.empty() && !browser.title.empty(); }))
+        << "the page never loaded";
+    EXPECT_EQ(browser.completed.front(), resourceUrl("tavrin/color.html"));
+    EXPECT_EQ(browser.title, "color");
+    // The image is named in upper case in the page; its pixels fill the window once painted.
+    bool painted = false;
+    for (int attempt = 0; attempt < 50 && !painted; ++attempt) {
+        pumpFor(200ms);
+        painted = pixelAt(300, 130).find("srgb(18,171,52)") != std::string::npos; // #12ab34
+    }
+    EXPECT_TRUE(painted) << pixelAt(300, 130);
+    browser.destroy();
+}
+
+TEST_F(WebBrowserTest, ExternalNamesReachTheHookAndRejectedCallsThrow) {
+    TestBrowser browser("tavrin/external.html");
+    ASSERT_NE(open(browser, 200), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return browser.title.find(':') != std::string::npos; })) << browser.title;
+    EXPECT_EQ(browser.title, "first:ok second:ok rejected:threw unknown:threw missing:undefined");
+    std::vector<std::pair<std::int32_t, std::uint32_t>> expected{
+        {idFirst, 0}, {idSecond, 2}, {idRejected, 0}, {0, 0}};
+    EXPECT_EQ(browser.calls, expected);
+    // The page also tried a new window and a page outside res:; both were refused.
+    EXPECT_EQ(browser.newWindows, std::vector<std::string>{"res://elsewhere/page.html"});
+    EXPECT_EQ(browser.navigations, std::vector<std::string>{resourceUrl("tavrin/external.html")});
+    browser.destroy();
+}
+
+TEST_F(WebBrowserTest, PageCloseArrivesAsWindowClosingAndTheHostClosesTheWindow) {
+    Watchdog watchdog;
+    Kor::ManagedMemory::TPointer<MessageManager> manager = MessageManager::create();
+    TestBrowser browser("tavrin/close.html");
+    Handle hwnd = open(browser, 300);
+    ASSERT_NE(hwnd, 0u);
+    manager->add(&browser);
+    EXPECT_EQ(manager->messageLoop(), 0);
+    EXPECT_EQ(browser.closing, 1);
+    EXPECT_FALSE(isWindow(hwnd));
+    EXPECT_EQ(browser.hwnd, 0u);
+}
+
+TEST_F(WebBrowserTest, SecondBrowserReplacesTheFirst) {
+    TestBrowser browser("tavrin/color.html");
+    ASSERT_NE(open(browser, 400), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return !browser.completed.empty(); }));
+    ASSERT_TRUE(browser.createBrowser());
+    EXPECT_TRUE(browser.navigate(browser.url));
+    EXPECT_TRUE(pumpUntil([&] { return browser.completed.size() == 2; }))
+        << "the new view loads the page again";
+    browser.destroy();
+}
+
+TEST_F(WebBrowserTest, WithoutADisplayOrWindowNoBrowserIsMade) {
+    TestBrowser browser("tavrin/color.html");
+    EXPECT_FALSE(browser.createBrowser()) << "no window to hold it";
+    EXPECT_FALSE(browser.navigate(browser.url));
+}
+
+} // namespace
+} // namespace Zelo::Win

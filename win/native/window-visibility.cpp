@@ -1,0 +1,110 @@
+#include "win/native/window-visibility.hpp"
+
+#include <cairo.h>
+
+#include "win/native/native-window.hpp"
+
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace Zelo::Win {
+namespace {
+
+struct TreeQuery {
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    bool ok = false;
+
+    TreeQuery(Display* x, ::Window window) : ok(XQueryTree(x, window, &root, &parent, &children, &count)) {}
+    ~TreeQuery() {
+        if (children)
+            XFree(children);
+    }
+};
+
+// The child of the root window that holds ours: the window manager's frame, or the window itself.
+::Window toplevelOf(Display* x, ::Window window) {
+    for (;;) {
+        TreeQuery query(x, window);
+        if (!query.ok)
+            return 0;
+        if (query.parent == query.root)
+            return window;
+        window = query.parent;
+    }
+}
+
+class Region {
+public:
+    Region(const cairo_rectangle_int_t& area) : region(cairo_region_create_rectangle(&area)) {}
+    ~Region() { cairo_region_destroy(region); }
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+
+    cairo_region_t* get() const { return region; }
+
+private:
+    cairo_region_t* region;
+};
+
+int classify(const Region& visible, const cairo_rectangle_int_t& client) {
+    if (cairo_region_is_empty(visible.get()))
+        return visibilityHidden;
+    Region whole(client);
+    return cairo_region_equal(visible.get(), whole.get()) ? visibilityFull : visibilityPartial;
+}
+
+int visibility(Display* x, ::Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x, window, &attributes))
+        return visibilityNone;
+    if (attributes.map_state != IsViewable)
+        return visibilityHidden;
+    int left = 0;
+    int top = 0;
+    ::Window child = 0;
+    ::Window root = DefaultRootWindow(x);
+    XTranslateCoordinates(x, window, root, 0, 0, &left, &top, &child);
+    cairo_rectangle_int_t client{left, top, attributes.width, attributes.height};
+    Region visible(client);
+    cairo_rectangle_int_t screen{0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
+    cairo_region_intersect_rectangle(visible.get(), &screen);
+    ::Window own = toplevelOf(x, window);
+    TreeQuery stack(x, root);
+    bool above = false;
+    for (unsigned int i = 0; stack.ok && i < stack.count; ++i) {
+        if (stack.children[i] == own) {
+            above = true;
+            continue;
+        }
+        XWindowAttributes other;
+        if (!above || !XGetWindowAttributes(x, stack.children[i], &other) || other.map_state != IsViewable ||
+            other.c_class == InputOnly)
+            continue; // input-only windows cover nothing
+        cairo_rectangle_int_t cover{other.x, other.y, other.width + 2 * other.border_width,
+                                    other.height + 2 * other.border_width};
+        cairo_region_subtract_rectangle(visible.get(), &cover);
+    }
+    return classify(visible, client);
+}
+
+} // namespace
+
+int getWindowVisibility(Handle hwnd) {
+    std::uint64_t window = nativeWindowId(hwnd);
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (!window || !gdk || !GDK_IS_X11_DISPLAY(gdk))
+        return visibilityNone;
+    Display* x = gdk_x11_display_get_xdisplay(gdk);
+    gdk_x11_display_error_trap_push(gdk);
+    XSync(x, False);
+    int result = visibility(x, window);
+    if (gdk_x11_display_error_trap_pop(gdk))
+        return visibilityNone;
+    return result;
+}
+
+} // namespace Zelo::Win
