@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/memory/pointer.hpp"
-#include "win/i-main.hpp"
+#include "base/system/i-main.hpp"
 #include "win/message-manager.hpp"
 #include "win/native/window-types.hpp"
 #include "win/window.hpp"
