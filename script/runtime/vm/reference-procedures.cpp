@@ -24,8 +24,8 @@ void store(InstructionContext* context, Variable* target, Variable* value) {
 }
 
 // The argument or local-variable array of the running function, or the script error of its kind.
-VariableArray& ownArray(InstructionContext* context, TPointerX<VariableArray> ExecutiveContextFunction::*member,
-                        const char* message) {
+VariableArray& ownArray(InstructionContext* context,
+                        TPointerX<VariableArray> ExecutiveContextFunction::*member, const char* message) {
     VariableArray* array =
         context->contextFunction != nullptr ? (context->contextFunction->*member).get() : nullptr;
     if (array == nullptr) {
@@ -34,10 +34,11 @@ VariableArray& ownArray(InstructionContext* context, TPointerX<VariableArray> Ex
     return *array;
 }
 
-VariableArray& outerArray(InstructionContext* context, Variable* operand, bool arguments, const char* message) {
+VariableArray& outerArray(InstructionContext* context, Variable* operand, bool arguments,
+                          const char* message) {
     const auto* level = static_cast<VariableArgumentLevel*>(operand);
-    const TPointer<VariableArray> array = arguments ? context->getOuterArguments(level->level)
-                                                    : context->getOuterVariables(level->level);
+    const TPointer<VariableArray> array =
+        arguments ? context->getOuterArguments(level->level) : context->getOuterVariables(level->level);
     if (array == nullptr) {
         throw Error(message);
     }
@@ -81,6 +82,14 @@ VariableArray& argumentArray(Variable* value) {
         throw Error("parameter not an Array");
     }
     return *static_cast<VariableArray*>(value);
+}
+
+TPointerX<Variable>& argumentSlot(InstructionContext* context, std::uint32_t index) {
+    return ownArray(context, &ExecutiveContextFunction::arguments, "arguments symbol").index(index);
+}
+
+TPointerX<Variable>& variableSlot(InstructionContext* context, std::uint32_t index) {
+    return ownArray(context, &ExecutiveContextFunction::variables, "variables symbol").index(index);
 }
 
 void appendElement(VariableArray& array, Variable* value) {
@@ -203,27 +212,28 @@ void instructionSetPrototype(InstructionContext* context, Variable*) {
 }
 
 void instructionReferenceArgument(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, ownArray(context, &ExecutiveContextFunction::arguments, "arguments reference"),
+    pushElementReference(context,
+                         ownArray(context, &ExecutiveContextFunction::arguments, "arguments reference"),
                          indexOf(operand));
 }
 
 void instructionArgument(InstructionContext* context, Variable* operand) {
-    pushElement(context, ownArray(context, &ExecutiveContextFunction::arguments, "arguments symbol"),
-                indexOf(operand));
+    context->push(argumentSlot(context, indexOf(operand)).get());
 }
 
 void instructionReferenceVariable(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, ownArray(context, &ExecutiveContextFunction::variables, "variables reference"),
+    pushElementReference(context,
+                         ownArray(context, &ExecutiveContextFunction::variables, "variables reference"),
                          indexOf(operand));
 }
 
 void instructionVariable(InstructionContext* context, Variable* operand) {
-    pushElement(context, ownArray(context, &ExecutiveContextFunction::variables, "variables symbol"),
-                indexOf(operand));
+    context->push(variableSlot(context, indexOf(operand)).get());
 }
 
 void instructionReferenceOuterArgument(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, outerArray(context, operand, true, "arguments reference"), levelIndex(operand));
+    pushElementReference(context, outerArray(context, operand, true, "arguments reference"),
+                         levelIndex(operand));
 }
 
 void instructionOuterArgument(InstructionContext* context, Variable* operand) {
@@ -231,7 +241,8 @@ void instructionOuterArgument(InstructionContext* context, Variable* operand) {
 }
 
 void instructionReferenceOuterVariable(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, outerArray(context, operand, false, "variables reference"), levelIndex(operand));
+    pushElementReference(context, outerArray(context, operand, false, "variables reference"),
+                         levelIndex(operand));
 }
 
 void instructionOuterVariable(InstructionContext* context, Variable* operand) {

@@ -41,6 +41,10 @@ void instructionDeleteMember(InstructionContext* context, Variable* operand);
 // The argument array of a call: compiled code always passes one; anything else raises
 // "parameter not an Array".
 VariableArray& argumentArray(Variable* value);
+// Argument n and local variable n of the running function, made holding undefined when
+// missing; "arguments symbol" or "variables symbol" when the function keeps no such array.
+TPointerX<Variable>& argumentSlot(InstructionContext* context, std::uint32_t index);
+TPointerX<Variable>& variableSlot(InstructionContext* context, std::uint32_t index);
 // Appends a value as the array's next element.
 void appendElement(VariableArray& array, Variable* value);
 

@@ -4,6 +4,7 @@
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/generator.hpp"
 #include "script/runtime/vm/unwind.hpp"
 #include "script/runtime/vm/variable-stack-trace.hpp"
 
@@ -31,6 +32,10 @@ bool unwindForThrow(InstructionContext& context, const TPointer<Variable>& throw
         InstructionNode* const throwAfterFinally = block.throwAfterFinally;
         if (block.hasValueStackMark()) {
             context.cutValueStack(block.valueStackMark);
+        }
+        // A generator left by a throw starts afresh at its next call.
+        if (block.isFunctionContext()) {
+            resetGenerator(static_cast<const ExecutiveContextFunction&>(block).callee.get());
         }
         context.popContext();
         if (catchPc != nullptr) {

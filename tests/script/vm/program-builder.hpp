@@ -9,6 +9,7 @@
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
+#include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
 #include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
@@ -16,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -99,6 +102,49 @@ public:
         return node;
     }
 
+    // function { body } as the compiler lays it out: kind 59, a jump over the body, and the
+    // body between two no-ops, ending in a return of undefined. Leaves the closure on the stack.
+    VariableVmFunction* function(std::uint32_t hints, const std::function<void()>& body) {
+        Label& after = ownedLabels.emplace_back();
+        VariableVmFunction* constant = VariableVmFunction::newVariable();
+        constant->hintFlags = hints;
+        emit(59, constant);
+        jump(50, after);
+        InstructionNode* entry = emit(1);
+        body();
+        emit(3);
+        emit(60);
+        InstructionNode* end = emit(1);
+        constant->entryPc = entry;
+        constant->startPc = entry;
+        constant->endPc = end;
+        place(after);
+        return constant;
+    }
+
+    // A global name := function { body }.
+    void defineGlobal(const char* name, std::uint32_t hints, const std::function<void()>& body) {
+        named(77, name);
+        function(hints, body);
+        emit(72);
+    }
+
+    // A global name := the value the code leaves on the stack.
+    void storeGlobal(const char* name, const std::function<void()>& value) {
+        named(77, name);
+        value();
+        emit(72);
+    }
+
+    // An argument array of the given numbers (kinds 90, 91).
+    void arguments(std::initializer_list<double> values) {
+        emit(90);
+        for (const double value : values) {
+            number(value);
+            emit(91);
+        }
+    }
+
     // The label names the next instruction emitted.
     void place(Label& label) { pendingLabels.push_back(&label); }
 
@@ -113,6 +159,7 @@ private:
 
     TPointer<InstructionList> program;
     std::vector<Label*> pendingLabels;
+    std::deque<Label> ownedLabels; // labels of the builder's own layouts, placed after they return
     Symbol sourceSymbol = 0;
     std::int32_t sourcePosition = 0;
     std::int32_t sourceLine = 0;
@@ -162,6 +209,14 @@ protected:
     static std::string textOf(Variable* value) {
         const String text = value->toString();
         return std::string(text.data(), text.length());
+    }
+
+    // Runs the program, which must end in an uncaught script error with this message; the
+    // value stack is emptied for the next case.
+    void expectScriptError(ProgramBuilder& program, const char* message) {
+        ASSERT_EQ(run(program), runStateFailed) << message;
+        EXPECT_EQ(topMessage(), message);
+        context->valueStack.clear();
     }
 
     // The "message" of the error object on top of the value stack.

@@ -1,0 +1,594 @@
+#include "script/compiler/parser.hpp"
+
+#include "script/compiler/source-character.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace Nuvra::Script {
+
+namespace {
+
+struct OperatorText {
+    const char* text;
+    std::uint32_t kind;
+    int precedence;
+};
+
+// Longest first where one text begins another.
+constexpr std::array<OperatorText, 34> binaryOperators = {{
+    {">>>=", 42, 1}, {">>>", 31, 11}, {">>=", 41, 1}, {">>", 30, 11}, {">=", 22, 10}, {">", 23, 10},
+    {"<<=", 40, 1},  {"<<", 29, 11},  {"<=", 20, 10}, {"<", 21, 10},  {"===", 10, 9}, {"==", 9, 9},
+    {"=", 8, 1},     {"!==", 18, 9},  {"!=", 17, 9},  {"&&", 26, 5},  {"&=", 39, 1},  {"&", 27, 8},
+    {"||", 24, 4},   {"|=", 38, 1},   {"|", 25, 6},   {"^=", 43, 1},  {"^", 32, 7},   {"+=", 33, 1},
+    {"+", 11, 12},   {"-=", 34, 1},   {"-", 12, 12},  {"*=", 37, 1},  {"*", 14, 13},  {"/=", 36, 1},
+    {"/", 15, 13},   {"%=", 35, 1},   {"%", 16, 13},  {"?", 44, 3},
+}};
+
+constexpr std::array<const char*, 13> assignmentTexts = {
+    "++", "--", "=", "+=", "-=", "*=", "/=", "%=", "|=", "&=", "^=", "<<=", ">>="};
+
+// Names with a fixed meaning: never a variable, never a member.
+struct ReservedName {
+    const char* name;
+    std::uint32_t kind;
+    const char* operand;
+    std::uint32_t hint;
+};
+
+constexpr std::array<ReservedName, 8> reservedNames = {{
+    {"undefined", 3, "", 0},
+    {"null", 58, "", 0},
+    {"this", 65, "", HintThis},
+    {"self", 121, "", HintSelf},
+    {"true", 100, "true", 0},
+    {"false", 100, "false", 0},
+    {"NaN", 6, "", 0},
+    {"Infinity", 7, "", 0},
+}};
+
+const ReservedName* findReserved(std::string_view name) {
+    for (const ReservedName& reserved : reservedNames) {
+        if (name == reserved.name) {
+            return &reserved;
+        }
+    }
+    return nullptr;
+}
+
+// The value of the digits after "0x", as a 32-bit reading of them gives it: it saturates.
+std::uint32_t hexadecimalValue(std::string_view text) {
+    std::uint64_t value = 0;
+    for (std::size_t i = 2; i < text.size(); ++i) {
+        const int digit = digitValue(text[i], 16);
+        if (digit < 0) {
+            break;
+        }
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > 0xFFFFFFFFu) {
+            return 0xFFFFFFFFu;
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
+bool Parser::requireExpression(const char* message) {
+    return expression() || fail(message);
+}
+
+bool Parser::expression(bool nameRead) {
+    if (nameRead) {
+        if (!chain({Pending::Name, tokenText()}, Want::Value)) {
+            return false;
+        }
+    } else if (!expressionUnary()) {
+        return false;
+    }
+    Operator op;
+    if (!readOperator(op)) {
+        return false;
+    }
+    while (op.kind != 0) {
+        Operator next;
+        if (!expressionTail(op, next)) {
+            return false;
+        }
+        op = next;
+    }
+    return !errorFlag;
+}
+
+bool Parser::parenthesised() {
+    if (!matchChar('(')) {
+        return false;
+    }
+    return requireExpression("expression expected") && require(')', "\")\" expected");
+}
+
+bool Parser::requireParenthesised() {
+    return parenthesised() || fail("\"(\" expected");
+}
+
+// Precedence climbing: the left operand of op is on the stack.
+bool Parser::expressionTail(Operator op, Operator& next) {
+    const Nesting nesting(*this);
+    if (!nesting.ok()) {
+        return false;
+    }
+    next = {};
+    if (op.kind == 44) {
+        return conditional();
+    }
+    if (!expressionUnary()) {
+        return fail("operand expected");
+    }
+    if (!readOperator(next)) {
+        return false;
+    }
+    while (next.kind != 0 &&
+           (next.precedence > op.precedence || (next.precedence == op.precedence && next.rightAssociative))) {
+        Operator after;
+        if (!expressionTail(next, after)) {
+            return false;
+        }
+        next = after;
+    }
+    return emit(op.kind) != nullptr;
+}
+
+bool Parser::conditional() {
+    InstructionNode* whenFalse = emitJump(49);
+    if (!requireExpression("expression expected") || !require(':', "\":\" expected")) {
+        return false;
+    }
+    InstructionNode* toEnd = emitJump(50);
+    link(whenFalse, label());
+    if (!requireExpression("expression expected")) {
+        return false;
+    }
+    link(toEnd, emit(1));
+    return !errorFlag;
+}
+
+bool Parser::readOperator(Operator& op) {
+    op = {};
+    // Any other name where an operator could stand ends the expression: what may follow is
+    // for the caller to judge ('{a:1 b:2}', a statement without ";" before the next one).
+    if (isIdentifierStart(current())) {
+        if (matchKeyword("instanceof")) {
+            op = {79, 10, false};
+        } else if (matchKeyword("in")) {
+            op = {45, 10, false};
+        }
+        return true;
+    }
+    for (const OperatorText& candidate : binaryOperators) {
+        if (matchOperatorText(candidate.text)) {
+            op = {candidate.kind, candidate.precedence, candidate.precedence <= 3};
+            return true;
+        }
+    }
+    return true;
+}
+
+bool Parser::isAssignmentNext() {
+    if (peekText("==")) {
+        return false;
+    }
+    for (const char* text : assignmentTexts) {
+        if (peekText(text)) {
+            return true;
+        }
+    }
+    return peekText(">>>=");
+}
+
+bool Parser::expressionUnary() {
+    const Nesting nesting(*this);
+    if (!nesting.ok()) {
+        return false;
+    }
+    if (matchKeyword("typeof")) {
+        if (!matchChar('(')) {
+            return fail("\"(\" expected after typeof");
+        }
+        return requireExpression("expression expected") && require(')', "\")\" expected") && emit(81);
+    }
+    if (matchKeyword("function")) {
+        return statementFunction(true);
+    }
+    if (matchKeyword("new")) {
+        emit(160);
+        emit(99);
+        std::string name;
+        if (readName(name)) {
+            return chain({Pending::Name, name}, Want::Value, true);
+        }
+        if (parenthesised()) {
+            return chain({Pending::CallResult, {}}, Want::Value, true);
+        }
+        return fail("constructor expected");
+    }
+    if (matchKeyword("delete")) {
+        std::string name;
+        if (readName(name)) {
+            return chain({Pending::Name, name}, Want::Delete);
+        }
+        return leadingPoint(Want::Delete) || fail("name expected after delete");
+    }
+    if (literal()) {
+        return !errorFlag;
+    }
+    if (errorFlag) {
+        return false;
+    }
+    if (parenthesised()) {
+        return chain({Pending::CallResult, {}}, Want::Value);
+    }
+    if (errorFlag) {
+        return false;
+    }
+    if (current() == '{') {
+        return objectLiteral() && chain({Pending::CallResult, {}}, Want::Value);
+    }
+    if (current() == '[') {
+        return arrayLiteral() && chain({Pending::CallResult, {}}, Want::Value);
+    }
+    return expressionPrefix();
+}
+
+// A name with its chain, a number or a string, each followed by its chain.
+bool Parser::literal() {
+    token.reset();
+    if (token.readIdentifier()) {
+        return chain({Pending::Name, tokenText()}, Want::Value);
+    }
+    if (token.readNumber()) {
+        const std::string text = tokenText();
+        if (token.type == TokenHexadecimal) {
+            if (assembler->assembleNumber(hexadecimalValue(text), place) == nullptr) {
+                return fail("instruction refused");
+            }
+        } else if (emit(5, text) == nullptr) {
+            return false;
+        }
+        return chain({Pending::CallResult, {}}, Want::Value);
+    }
+    if (token.readString()) {
+        return emit(66, tokenText()) && chain({Pending::CallResult, {}}, Want::Value);
+    }
+    if (token.type == TokenString) {
+        return fail("unterminated string");
+    }
+    return false;
+}
+
+// "this" written as a leading point: ".length" is this.length.
+bool Parser::leadingPoint(Want want) {
+    if (current() != '.' || !matchChar('.')) {
+        return false;
+    }
+    hints() |= HintThis;
+    emit(65);
+    std::string name;
+    if (!readName(name)) {
+        return fail("name expected after \".\"");
+    }
+    if (findReserved(name) != nullptr) {
+        return fail("reserved member name");
+    }
+    return chain({Pending::Member, name}, want);
+}
+
+bool Parser::expressionPrefix() {
+    struct Prefix {
+        const char* text;
+        std::uint32_t kind;
+        bool reference;
+    };
+    static constexpr Prefix prefixes[] = {
+        {"++", 86, true}, {"--", 88, true}, {"+", 13, false},
+        {"-", 12, false}, {"!", 19, false}, {"~", 28, false},
+    };
+    if (leadingPoint(Want::Value)) {
+        return !errorFlag;
+    }
+    if (errorFlag) {
+        return false;
+    }
+    for (const Prefix& prefix : prefixes) {
+        if (!matchOperatorText(prefix.text)) {
+            continue;
+        }
+        if (prefix.kind == 12) {
+            emit(5, "0");
+        }
+        const Want want = prefix.reference ? Want::Reference : Want::Value;
+        std::string name;
+        bool ok = false;
+        if (readName(name)) {
+            ok = chain({Pending::Name, name}, want);
+        } else if (leadingPoint(want)) {
+            ok = !errorFlag;
+        } else if (!prefix.reference && !errorFlag) {
+            ok = literal();
+        }
+        if (!ok) {
+            return fail("name or literal expected after prefix operator");
+        }
+        return emit(prefix.kind) != nullptr;
+    }
+    return false;
+}
+
+// The last element of a chain stays pending until what follows shows what it must become.
+bool Parser::chain(ChainElement element, Want want, bool constructor) {
+    for (;;) {
+        if (errorFlag) {
+            return false;
+        }
+        if (current() == '.' && !atEnd()) {
+            if (!memberStep(element, want)) {
+                return false;
+            }
+            continue;
+        }
+        if (current() == '[' && !atEnd()) {
+            matchChar('[');
+            if (!emitElement(element, Want::Value) || !requireExpression("index expected") ||
+                !require(']', "\"]\" expected")) {
+                return false;
+            }
+            element = {Pending::Index, {}};
+            continue;
+        }
+        if (current() == '(' && !atEnd()) {
+            if (!call(element, constructor)) {
+                return false;
+            }
+            continue;
+        }
+        return nameEnd(element, want, constructor);
+    }
+}
+
+bool Parser::memberStep(ChainElement& element, Want want) {
+    matchChar('.');
+    if (!emitElement(element, Want::Value)) {
+        return false;
+    }
+    std::string name;
+    if (!readName(name)) {
+        return fail("member name expected");
+    }
+    if (findReserved(name) != nullptr) {
+        return fail("reserved member name");
+    }
+    element = {Pending::Member, name};
+    if (current() == '(' && want == Want::Value && (name == "call" || name == "apply")) {
+        matchChar('(');
+        if (!specialCall(name)) {
+            return false;
+        }
+        element = {Pending::CallResult, {}};
+    }
+    return true;
+}
+
+// f.call(this, arguments...) and f.apply(this, array): the function is on the stack.
+bool Parser::specialCall(const std::string& name) {
+    if (!expression()) {
+        return fail("\"this\" argument expected");
+    }
+    emit(90);
+    bool arguments = false;
+    while (!matchChar(')')) {
+        if (atEnd()) {
+            return fail("\")\" expected");
+        }
+        if (matchChar(',')) {
+            continue;
+        }
+        if (!expression()) {
+            return fail("argument expected");
+        }
+        emit(91);
+        arguments = true;
+    }
+    if (name == "call") {
+        return emit(94) != nullptr;
+    }
+    if (!arguments) {
+        emit(74);
+        emit(91);
+    }
+    return emit(95) != nullptr;
+}
+
+// A call, or in constructor mode the construction: the callee first, then the arguments.
+bool Parser::call(ChainElement& element, bool& constructor) {
+    InstructionNode* callee = nullptr;
+    const bool member = element.type == Pending::Member && !constructor;
+    if (!member && !emitElement(element, Want::Value, &callee)) {
+        return false;
+    }
+    if (constructor) {
+        emit(101);
+    }
+    matchChar('(');
+    if (!argumentList()) {
+        return false;
+    }
+    if (constructor) {
+        // The construction ends at its argument list: what follows works on the new object.
+        constructor = false;
+        emit(93);
+        emit(104);
+    } else if (member) {
+        emit(96, element.text);
+    } else if (callee != nullptr && callee->value.kind == 4) {
+        assembler->removeInstruction(callee);
+        emit(97, element.text);
+    } else {
+        emit(92);
+    }
+    element = {Pending::CallResult, {}};
+    return !errorFlag;
+}
+
+bool Parser::argumentList() {
+    emit(90);
+    if (matchChar(')')) {
+        return true;
+    }
+    for (;;) {
+        if (!requireExpression("argument expected")) {
+            return false;
+        }
+        emit(91);
+        if (matchChar(')')) {
+            return true;
+        }
+        if (!matchChar(',')) {
+            return fail("\")\" expected");
+        }
+    }
+}
+
+bool Parser::nameEnd(ChainElement& element, Want want, bool constructor) {
+    if (constructor) {
+        // "new F" is "new F()".
+        emitElement(element, Want::Value);
+        emit(101);
+        emit(90);
+        emit(93);
+        return emit(104) != nullptr;
+    }
+    if (want == Want::Value && isAssignmentNext()) {
+        want = Want::Reference;
+    }
+    if (!emitElement(element, want)) {
+        return false;
+    }
+    if (want == Want::Delete) {
+        return true;
+    }
+    if (matchOperatorText("++")) {
+        return emit(87) != nullptr;
+    }
+    if (matchOperatorText("--")) {
+        return emit(89) != nullptr;
+    }
+    return true;
+}
+
+bool Parser::emitElement(const ChainElement& element, Want want, InstructionNode** node) {
+    static constexpr std::uint32_t memberKinds[] = {46, 78, 126};
+    static constexpr std::uint32_t indexKinds[] = {73, 82, 125};
+    const auto column = static_cast<std::size_t>(want);
+    switch (element.type) {
+    case Pending::Name:
+        return emitName(element.text, want, node);
+    case Pending::Member:
+        return emit(memberKinds[column], element.text) != nullptr;
+    case Pending::Index:
+        return emit(indexKinds[column]) != nullptr;
+    case Pending::CallResult:
+        return want == Want::Value || fail(want == Want::Delete ? "cannot delete" : "reference expected");
+    case Pending::None:
+        break;
+    }
+    return fail("operand expected");
+}
+
+bool Parser::emitName(const std::string& name, Want want, InstructionNode** node) {
+    InstructionNode* emitted = nullptr;
+    if (const ReservedName* reserved = findReserved(name)) {
+        if (want != Want::Value) {
+            return fail("reference expected");
+        }
+        hints() |= reserved->hint;
+        emitted = emit(reserved->kind, reserved->operand);
+    } else if (want == Want::Delete) {
+        return fail("cannot delete a variable");
+    } else if (Resolution where; resolve(name, where)) {
+        return emitResolved(where, want);
+    } else if (name == "arguments") {
+        hints() |= HintArguments;
+        emitted = want == Want::Value ? emit(123) : emit(77, name);
+    } else {
+        emitted = emit(want == Want::Value ? 4 : 77, name);
+    }
+    if (node != nullptr) {
+        *node = emitted;
+    }
+    return emitted != nullptr;
+}
+
+bool Parser::emitResolved(const Resolution& where, Want want) {
+    const bool argument = where.kind == NameKind::Argument;
+    const bool value = want == Want::Value;
+    FunctionScope& scope = functions.back();
+    if (where.level == 0) {
+        scope.hints |= argument ? HintArguments : HintLocals;
+        const std::uint32_t kind = argument ? (value ? 103 : 102) : (value ? 109 : 108);
+        return emitIndex(kind, where.index) != nullptr;
+    }
+    scope.hints |= argument ? HintOuterArguments : HintOuterLocals;
+    std::uint32_t& depth = argument ? scope.outerArgumentDepth : scope.outerLocalDepth;
+    depth = std::max(depth, where.level);
+    const std::uint32_t kind = argument ? (value ? 107 : 106) : (value ? 111 : 110);
+    return emitLevel(kind, where.index, where.level) != nullptr;
+}
+
+// The items of a literal up to its closing character; commas are optional and may repeat.
+bool Parser::literalItems(char close, const char* closeMissing, bool (Parser::*item)()) {
+    for (;;) {
+        if (atEnd()) {
+            return fail(closeMissing);
+        }
+        if (matchChar(',')) {
+            continue;
+        }
+        if (matchChar(close)) {
+            return true;
+        }
+        if (!(this->*item)()) {
+            return false;
+        }
+    }
+}
+
+bool Parser::objectLiteral() {
+    matchChar('{');
+    emit(160);
+    return literalItems('}', "\"}\" expected", &Parser::objectMember);
+}
+
+bool Parser::objectMember() {
+    token.reset();
+    if (!token.readIdentifier() && !token.readString() && !token.readNumber()) {
+        return fail("member name expected");
+    }
+    const std::string key = tokenText();
+    emit(99);
+    emit(78, key);
+    if (!require(':', "\":\" expected") || !requireExpression("value expected")) {
+        return false;
+    }
+    return emit(72) != nullptr;
+}
+
+bool Parser::arrayLiteral() {
+    matchChar('[');
+    emit(74);
+    return literalItems(']', "\"]\" expected", &Parser::arrayElement);
+}
+
+bool Parser::arrayElement() {
+    return requireExpression("element expected") && emit(75) != nullptr;
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,109 @@
+#include "script/compiler/parser.hpp"
+
+#include "script/runtime/value/variable-vm-function.hpp"
+
+namespace Nuvra::Script {
+
+namespace {
+
+void placeAt(InstructionNode* node, const SourcePlace& place) {
+    node->value.position = place.position;
+    node->value.line = place.line;
+    node->value.column = place.column;
+}
+
+} // namespace
+
+// A function as a statement or an operand. A named function stated on its own is assigned to
+// its name; in operand position a function is a value; an anonymous function stated on its own
+// is dropped.
+bool Parser::statementFunction(bool operand) {
+    std::string name;
+    const bool named = current() != '(' && readName(name);
+    if (!named && current() != '(') {
+        return fail("function name expected");
+    }
+    const bool declaration = named && !operand;
+    if (declaration) {
+        if (inFunction()) {
+            functions.back().hints |= HintLocals;
+            emitIndex(108, newLocal(name));
+        } else {
+            emit(77, name);
+        }
+    }
+    InstructionNode* function = emitJump(59);
+    InstructionNode* around = emitJump(50);
+    InstructionNode* entry = emit(1);
+    if (function == nullptr || entry == nullptr) {
+        return fail("instruction refused");
+    }
+    link(function, entry);
+    SourcePlace entryPlace = place;
+    entryPlace.position -= 1;
+
+    matchChar('(');
+    functions.emplace_back();
+    if (!formalArguments(functions.back()) || !block()) {
+        return false;
+    }
+    emit(3);
+    emit(60);
+    const FunctionScope scope = std::move(functions.back());
+    functions.pop_back();
+
+    InstructionNode* end = emit(1);
+    if (end == nullptr) {
+        return false;
+    }
+    InstructionNode* after = declaration ? emit(72) : label();
+    link(around, after);
+    placeAt(entry, entryPlace);
+    SourcePlace endPlace = place;
+    endPlace.position -= 1;
+    placeAt(end, endPlace);
+    static_cast<VariableVmFunction*>(function->value.operand.get())->endPc = end;
+    assembler->setHintFlags(function, scope.hints);
+    propagateOuterUses(scope);
+    if (!named && !operand) {
+        emit(57);
+    }
+    return !errorFlag;
+}
+
+bool Parser::formalArguments(FunctionScope& scope) {
+    if (matchChar(')')) {
+        return true;
+    }
+    for (std::uint32_t index = 0;; ++index) {
+        std::string name;
+        if (!readName(name)) {
+            return fail("argument name expected");
+        }
+        if (name == "arguments") {
+            return fail("an argument may not be named arguments");
+        }
+        scope.arguments[name] = index;
+        if (matchChar(')')) {
+            return true;
+        }
+        if (!matchChar(',')) {
+            return fail("\")\" expected");
+        }
+    }
+}
+
+// Functions between a use and the level it reaches pass the outer values through; the level
+// reached provides them.
+void Parser::propagateOuterUses(const FunctionScope& scope) {
+    auto mark = [this](std::uint32_t depth, std::uint32_t own, std::uint32_t through) {
+        const std::size_t count = functions.size();
+        for (std::uint32_t level = 1; level <= depth && level <= count; ++level) {
+            functions[count - level].hints |= level < depth ? own | through : own;
+        }
+    };
+    mark(scope.outerArgumentDepth, HintArguments, HintOuterArguments);
+    mark(scope.outerLocalDepth, HintLocals, HintOuterLocals);
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,149 @@
+#include "script/compiler/parser.hpp"
+
+#include <cstring>
+
+namespace Nuvra::Script {
+
+Parser::Nesting::Nesting(Parser& owner) : parser(owner), allowed(++owner.depth <= maximumDepth) {
+    if (!allowed) {
+        parser.fail("nesting too deep");
+    }
+}
+
+bool Parser::init(Input* source, Asm* target, Symbol sourceSymbol) {
+    input = source;
+    assembler = target;
+    token.setInput(source);
+    token.setPositionOutputs(&place.position, &place.line, &place.column);
+    place.sourceSymbol = sourceSymbol;
+    errorFlag = false;
+    error.clear();
+    return true;
+}
+
+int Parser::parse() {
+    errorFlag = false;
+    if (!input->read()) {
+        return 0;
+    }
+    token.skip();
+    while (!atEnd()) {
+        assembler->pruneLinks();
+        if (!statement() || errorFlag) {
+            errorFlag = true;
+            if (error.empty()) {
+                error = "statement expected";
+            }
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool Parser::fail(const char* message) {
+    if (!errorFlag) {
+        error = message;
+    }
+    errorFlag = true;
+    return false;
+}
+
+InstructionNode* Parser::emit(std::uint32_t kind, std::string_view text) {
+    InstructionNode* node = assembler->assemble(kind, text, place);
+    if (node == nullptr) {
+        fail("instruction refused");
+    }
+    return node;
+}
+
+InstructionNode* Parser::emitIndex(std::uint32_t kind, std::uint32_t index) {
+    InstructionNode* node = assembler->assembleIndex(kind, index, place);
+    if (node == nullptr) {
+        fail("instruction refused");
+    }
+    return node;
+}
+
+InstructionNode* Parser::emitLevel(std::uint32_t kind, std::uint32_t index, std::uint32_t level) {
+    InstructionNode* node = assembler->assembleArgumentLevel(kind, index, level, place);
+    if (node == nullptr) {
+        fail("instruction refused");
+    }
+    return node;
+}
+
+InstructionNode* Parser::emitJump(std::uint32_t kind, InstructionNode* target) {
+    return assembler->assembleProgramCounter(kind, target, place);
+}
+
+void Parser::link(InstructionNode* jump, InstructionNode* target) {
+    if (jump != nullptr && target != nullptr) {
+        assembler->linkProgramCounter(jump, target);
+    }
+}
+
+// Operators are read straight from the input: the token reader knows only single characters.
+bool Parser::matchOperatorText(const char* text) {
+    if (!input->matchLiteral(text)) {
+        return false;
+    }
+    token.skip();
+    return true;
+}
+
+bool Parser::peekText(const char* text) {
+    if (!input->matchLiteral(text)) {
+        return false;
+    }
+    input->giveBack(text, std::strlen(text));
+    return true;
+}
+
+bool Parser::require(char c, const char* message) {
+    return matchChar(c) || fail(message);
+}
+
+bool Parser::readName(std::string& name) {
+    token.reset();
+    if (!token.readIdentifier()) {
+        return false;
+    }
+    name = tokenText();
+    return true;
+}
+
+// Level by level from the current function outwards, arguments before locals at each level:
+// the nearest declaration of a name wins.
+bool Parser::resolve(std::string_view name, Resolution& out) const {
+    std::uint32_t level = 0;
+    for (auto scope = functions.rbegin(); scope != functions.rend(); ++scope, ++level) {
+        if (const auto found = scope->arguments.find(name); found != scope->arguments.end()) {
+            out = {NameKind::Argument, found->second, level};
+            return true;
+        }
+        if (const auto found = scope->locals.find(name); found != scope->locals.end()) {
+            out = {NameKind::Local, found->second, level};
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Parser::isArgumentOfCurrent(std::string_view name) const {
+    return inFunction() && functions.back().arguments.find(name) != functions.back().arguments.end();
+}
+
+std::uint32_t Parser::declareLocal(const std::string& name) {
+    FunctionScope& scope = functions.back();
+    const auto found = scope.locals.find(name);
+    return found != scope.locals.end() ? found->second : newLocal(name);
+}
+
+std::uint32_t Parser::newLocal(const std::string& name) {
+    FunctionScope& scope = functions.back();
+    const std::uint32_t index = scope.localCounter++;
+    scope.locals[name] = index;
+    return index;
+}
+
+} // namespace Nuvra::Script

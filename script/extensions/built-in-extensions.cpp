@@ -1,0 +1,26 @@
+#include "script/extensions/built-in-extensions.hpp"
+
+#include "script/extensions/console/console.hpp"
+#include "script/runtime/executive/executive.hpp"
+
+namespace Nuvra::Script::Extension {
+
+namespace {
+
+const BuiltInExtension extensions[] = {
+    {"Console", Console::initExtension},
+};
+
+} // namespace
+
+std::span<const BuiltInExtension> builtInExtensions() {
+    return extensions;
+}
+
+void registerBuiltInExtensions(ExecutiveX_* executive) {
+    for (const BuiltInExtension& extension : extensions) {
+        executive->registerInternalExtension(extension.entry, String(extension.name));
+    }
+}
+
+} // namespace Nuvra::Script::Extension

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "script/runtime/executive/executive-extension.hpp"
+#include "script/runtime/value/variable-array.hpp"
+
+#include <cstdint>
+#include <optional>
+
+// What every extension's entry and natives share.
+namespace Nuvra::Script::Extension {
+
+// The extension's name, "\r\n", then the notice block every built-in extension carries.
+String extensionInfo(const char* name);
+
+// The first step of every entry: names the record, sets its information text and lists it.
+void nameExtension(ExecutiveExtension* record, const char* name);
+
+// Argument n of a native; a missing one reads as undefined.
+inline Variable* argument(VariableArray* arguments, std::uint32_t n) {
+    return arguments->index(n).get();
+}
+
+// The thread's shared undefined: the result of a native that gives none.
+TPointer<Variable> undefinedResult();
+
+// A number standing for a count, size, position, index, seed or field value, truncated
+// toward zero; NaN, the infinities and a set sign bit (-0 included) refuse it.
+std::optional<double> acceptedNumber(Variable* value);
+// The same as an unsigned 32-bit count; larger numbers saturate.
+std::optional<std::uint32_t> acceptedCount(Variable* value);
+
+} // namespace Nuvra::Script::Extension

@@ -1,0 +1,89 @@
+#include "script/library/vm-native-call.hpp"
+
+#include "base/language/error.hpp"
+#include "base/system/shell-file.hpp"
+#include "script/runtime/executive/executive.hpp"
+#include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/value/variable-string.hpp"
+
+namespace Nuvra::Script {
+
+namespace {
+
+using Zelo::Kor::Language::Error;
+
+constexpr const char* invalidArguments = "invalid arguments";
+
+void ensureThis(InstructionContext& context) {
+    ExecutiveContextFunction& function = context.currentFunction();
+    if (function.thisObject.isNull()) {
+        function.thisObject = Variable::newVariable();
+    }
+}
+
+String requireText(Variable* value) {
+    if (!isVariable<VariableString>(value)) {
+        throw Error(invalidArguments);
+    }
+    return value->toString();
+}
+
+} // namespace
+
+TPointer<Variable> nativeArgument(InstructionContext& context, std::uint32_t n) {
+    VariableArray* arguments = context.currentFunction().arguments.get();
+    if (arguments == nullptr || n >= arguments->length()) {
+        return TPointer<Variable>(Variable::newVariable());
+    }
+    return TPointer<Variable>(arguments->index(n).get());
+}
+
+NamedCall takeNamedCall(InstructionContext& context) {
+    const TPointer<Variable> first = nativeArgument(context, 0);
+    const TPointer<Variable> second = nativeArgument(context, 1);
+    NamedCall call;
+    call.third = nativeArgument(context, 2);
+    ExecutiveContextFunction& function = context.currentFunction();
+    if (isVariable<VariableArray>(second.get())) {
+        function.arguments = static_cast<VariableArray*>(second.get());
+    } else {
+        function.arguments = VariableArray::newVariable();
+    }
+    ensureThis(context);
+    call.name = requireText(first.get());
+    return call;
+}
+
+void takeTwoTexts(InstructionContext& context, String& first, String& second) {
+    ensureThis(context);
+    const TPointer<Variable> a = nativeArgument(context, 0);
+    const TPointer<Variable> b = nativeArgument(context, 1);
+    first = requireText(a.get());
+    second = requireText(b.get());
+}
+
+bool findOnIncludePath(const ExecutiveX_& executive, const String& name, String& found) {
+    if (Zelo::Kor::System::Shell::fileExists(name.data())) {
+        found = name;
+        return true;
+    }
+    for (auto* node = executive.includePath.getHead(); node != nullptr; node = node->next) {
+        String candidate(node->value);
+        candidate += "/";
+        candidate += name;
+        if (Zelo::Kor::System::Shell::fileExists(candidate.data())) {
+            found = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void throwWithName(const char* head, const String& name) {
+    String message(head);
+    message += name;
+    message += "\"\n";
+    throw Error(message);
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,218 @@
+#include "script/runtime/executive/executive.hpp"
+
+#include "base/language/error.hpp"
+#include "base/system/shell-path.hpp"
+#include "script/compiler/asm.hpp"
+#include "script/runtime/executive/emitted-kinds.hpp"
+#include "script/runtime/executive/standard-library.hpp"
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/symbol-list.hpp"
+#include "script/runtime/value/thread-singleton.hpp"
+#include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/value/variable-string.hpp"
+#include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/run-loop.hpp"
+#include "script/runtime/vm/script-memory.hpp"
+
+#include <exception>
+
+namespace Nuvra::Script {
+
+using Zelo::Kor::Language::Error;
+
+namespace {
+
+// Runs work; any exception becomes the executive's last error and a false result.
+template <typename Work> bool guarded(String& errorText, Work&& work) {
+    try {
+        return work();
+    } catch (const Error& error) {
+        errorText = "Error: ";
+        errorText += error.getMessage();
+    } catch (const std::exception& error) {
+        const char* what = error.what();
+        errorText = "Error: ";
+        errorText += what != nullptr && *what != '\0' ? what : "Unknown exception";
+    } catch (...) {
+        errorText = "Error: Unknown\n";
+    }
+    return false;
+}
+
+TPointer<Variable> callFromNative(VariableVmFunction* function, Variable* thisValue,
+                                  VariableArray* arguments) {
+    ExecutiveX_* executive = Zelo::Kor::ManagedMemory::TSingletonThread<ExecutiveX_>::peek();
+    if (executive == nullptr) {
+        return getValueUndefined().get();
+    }
+    return executive->callVmFunction(function, thisValue, arguments);
+}
+
+// Script functions reach their machine through the value layer's hook, set once per process.
+void registerCallHook() {
+    static const bool registered = (setCallVmFunction(callFromNative), true);
+    (void)registered;
+}
+
+bool runStartProgram(ExecutiveX_& executive) {
+    executive.initVm();
+    Asm& assembler = *executive.getAssembler();
+    assembler.assemble(EmittedKind::pushUndefined, {});
+    assembler.assemble(EmittedKind::stop, {});
+    InstructionContext& context = *executive.instructionContext;
+    context.state = runStateFinished;
+    context.pushBlock();
+    context.instructionList = executive.getProgram();
+    context.pc = context.instructionList->getHead();
+    if (runLoop(context) != runStateFinished) {
+        executive.errorText = "Error: Internal virtual machine execution error.";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void ExecutiveX_::registerMemoryDependencies() {
+    initScriptMemory();
+}
+
+ExecutiveX_::ExecutiveX_() {
+    resetScriptContext();
+    returnValue = getValueUndefined().get();
+}
+
+ExecutiveX_::~ExecutiveX_() {
+    endVm();
+    returnValue.reset();
+    errorText.empty();
+    stackTraceText.empty();
+    includeSource.empty();
+    pathExecutable.empty();
+}
+
+InstructionList* ExecutiveX_::getProgram() const {
+    return assembler ? assembler->getInstructionList() : nullptr;
+}
+
+void ExecutiveX_::initVm() {
+    registerCallHook();
+    assembler = std::make_unique<Asm>();
+    instructionContext = InstructionContext::newContext();
+    InstructionContext& context = *instructionContext;
+    context.initSymbols();
+    context.stackTraceLevel = stackTraceLevel;
+    context.executive = this;
+    context.pushFunction()->thisObject = Variable::newVariable();
+    assembler->setInstructionList(newInstructionList().get());
+    // The program opens with a jump over the stop instruction that every call from native
+    // code returns into.
+    InstructionNode* jump = assembler->assembleProgramCounter(EmittedKind::jump, nullptr, {});
+    stopInstruction = assembler->assemble(EmittedKind::stop, {});
+    assembler->linkProgramCounter(jump, assembler->assemble(EmittedKind::label, {}));
+    initStandardLibrary(this, pushExtension());
+    if (initExtensions != nullptr) {
+        initExtensions(this);
+    }
+    context.stackTraceLevel = stackTraceLevel;
+}
+
+void ExecutiveX_::endVm() {
+    if (assembler) {
+        assembler->emptyLinkMap();
+        if (InstructionList* program = assembler->getInstructionList()) {
+            program->empty();
+        }
+        assembler.reset();
+    }
+    stopInstruction = nullptr;
+    includePath.empty();
+    runFinalizers();
+    extensionList.empty();
+    internalExtensionList.empty();
+    instructionContext.reset();
+    releaseScriptContext();
+}
+
+void ExecutiveX_::runFinalizers() {
+    for (Extensions::Node* node = extensionList.getHead(); node != nullptr; node = node->next) {
+        if (ExtensionFinalizer finalizer = node->value.finalizer) {
+            node->value.finalizer = nullptr;
+            finalizer();
+        }
+    }
+}
+
+ExecutiveExtension* ExecutiveX_::pushExtension() {
+    return &extensionList.linkFirst(Extensions::newNode())->value;
+}
+
+void ExecutiveX_::registerInternalExtension(ExtensionEntry entry, const String& name) {
+    for (InternalExtensions::Node* node = internalExtensionList.getHead(); node != nullptr;
+         node = node->next) {
+        if (isSameExtensionName(node->value.name, name)) {
+            node->value.initExtension = entry;
+            return;
+        }
+    }
+    internalExtensionList.push(InternalExtension{name, entry});
+}
+
+bool ExecutiveX_::isExtensionLoaded(const String& name) const {
+    for (Extensions::Node* node = extensionList.getHead(); node != nullptr; node = node->next) {
+        if (isSameExtensionName(node->value.name, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ExecutiveX_& getExecutive() {
+    return threadSingleton<ExecutiveX_>();
+}
+
+bool initExecutive(std::int32_t argc, char** argv, ExtensionRegistration callback) {
+    ExecutiveX_& executive = getExecutive();
+    const String folder = Zelo::Kor::System::Shell::getPathExecutable();
+    executive.includePath.pushLast(folder);
+    executive.argc = argc;
+    executive.argv = argv;
+    executive.pathExecutable = Zelo::Kor::System::Shell::realpath(folder.data());
+    executive.initExtensions = callback;
+    return guarded(executive.errorText, [&] { return runStartProgram(executive); });
+}
+
+bool executeString(const char* text) {
+    ExecutiveX_& executive = getExecutive();
+    if (text == nullptr) {
+        executive.errorText = "Error: Invalid source\n";
+        return false;
+    }
+    return guarded(executive.errorText, [&] {
+        if (executive.stopInstruction == nullptr) {
+            throw Error("virtual machine not started");
+        }
+        const TPointer<VariableArray> arguments(VariableArray::newVariable());
+        arguments->index(0) = VariableString::newVariable(text);
+        const TPointer<Variable> script(getGlobalObject()->operatorReference(getSymbol(String("Script"))));
+        const TPointer<Variable> execute(script->operatorReference(getSymbol(String("execute"))));
+        executive.returnValue = execute->functionApply(script.get(), arguments.get());
+        return true;
+    });
+}
+
+TPointer<Variable> getReturnValue() {
+    return getExecutive().returnValue;
+}
+
+void endExecutive() {
+    ExecutiveX_& executive = getExecutive();
+    executive.endVm();
+    executive.returnValue.reset();
+}
+
+void setStackTraceText(const String& text) {
+    getExecutive().stackTraceText = text;
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,286 @@
+#include "script/runtime/vm/call-procedures.hpp"
+
+#include "base/language/error.hpp"
+#include "script/runtime/value/prototype.hpp"
+#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/value/variable-native-vm-function.hpp"
+#include "script/runtime/value/variable-object.hpp"
+#include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/function-parent.hpp"
+#include "script/runtime/vm/generator.hpp"
+#include "script/runtime/vm/procedure-support.hpp"
+#include "script/runtime/vm/reference-procedures.hpp"
+#include "script/runtime/vm/unwind.hpp"
+#include "script/runtime/vm/variable-reference-object.hpp"
+
+namespace Nuvra::Script {
+
+using Zelo::Kor::Language::Error;
+
+namespace {
+
+// The operands of one call, held until it has been made.
+struct Call {
+    TPointer<Variable> callee;
+    TPointer<Variable> thisValue; // null: the callee decides (kinds 92, 97)
+    TPointer<Variable> held;      // what keeps `arguments` alive: the array or apply's wrapper
+    VariableArray* arguments = nullptr;
+    bool fillAll = false; // kinds 95 and 96 fill callee, arguments and variables always
+
+    void takeArguments(TPointer<Variable> value) {
+        arguments = &argumentArray(value.get());
+        held = std::move(value);
+    }
+};
+
+using PopCall = Call (*)(InstructionContext* context, Variable* operand);
+
+// Pops the argument array, then the named operands, top first.
+template <TPointer<Variable> Call::*... members> Call popOperands(InstructionContext* context, Variable*) {
+    Call call;
+    TPointer<Variable> arguments = context->pop();
+    ((call.*members = context->pop()), ...);
+    call.takeArguments(std::move(arguments));
+    return call;
+}
+
+constexpr PopCall popPlain = popOperands<&Call::callee>;
+constexpr PopCall popConstructor = popOperands<&Call::callee, &Call::thisValue>;
+constexpr PopCall popWithThis = popOperands<&Call::thisValue, &Call::callee>;
+
+// The real argument array is element 0 of the wrapper, made when missing.
+Call popApply(InstructionContext* context, Variable*) {
+    Call call;
+    TPointer<Variable> wrapper = context->pop();
+    call.thisValue = context->pop();
+    call.callee = context->pop();
+    call.fillAll = true;
+    Variable* array = argumentArray(wrapper.get()).index(0).get();
+    call.arguments = &argumentArray(array);
+    call.held = std::move(wrapper);
+    return call;
+}
+
+Call popMember(InstructionContext* context, Variable* operand) {
+    Call call;
+    TPointer<Variable> arguments = context->pop();
+    call.thisValue = context->pop();
+    call.fillAll = true;
+    call.callee = call.thisValue->operatorReference(symbolOf(operand));
+    if (call.callee == nullptr) {
+        throw Error("call to a member function on a non-object");
+    }
+    call.takeArguments(std::move(arguments));
+    return call;
+}
+
+Call popGlobal(InstructionContext* context, Variable* operand) {
+    Call call;
+    TPointer<Variable> arguments = context->pop();
+    call.callee = getGlobalObject()->operatorReference(symbolOf(operand));
+    call.takeArguments(std::move(arguments));
+    return call;
+}
+
+void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, const Call& call) {
+    const std::uint32_t flags = call.fillAll ? VariableVmFunction::allHints : function.hintFlags;
+    if (call.thisValue != nullptr) {
+        frame.thisObject = call.thisValue;
+    } else if ((flags & hintThis) != 0) {
+        frame.thisObject = Variable::newVariable();
+    } else {
+        frame.thisObject.reset();
+    }
+    frame.callee = (flags & (hintYield | hintSelf)) != 0 ? &function : nullptr;
+    frame.arguments = (flags & hintArguments) != 0 ? call.arguments : nullptr;
+    if ((flags & hintVariables) != 0) {
+        frame.variables = VariableArray::newVariable();
+    } else {
+        frame.variables.reset();
+    }
+    frame.functionParent = static_cast<FunctionParent*>(function.functionParent.get());
+}
+
+// Native functions and values that are no functions at all answer at once.
+void applyOther(InstructionContext* context, const Call& call) {
+    Variable* thisValue = call.thisValue != nullptr ? call.thisValue.get() : getValueUndefined().get();
+    const TPointer<Variable> result = call.callee->functionApply(thisValue, call.arguments);
+    context->push(result != nullptr ? result.get() : getValueUndefined().get());
+}
+
+void enter(InstructionContext* context, VariableVmFunction& function, const Call& call) {
+    if (isSuspended(function)) {
+        resumeGenerator(*context, function, call.thisValue.get(), call.arguments, context->nextPc);
+        return;
+    }
+    ExecutiveContextFunction* frame = context->pushFunction();
+    frame->resumePc = context->nextPc;
+    fillFrame(*frame, function, call);
+    context->nextPc = function.entryPc;
+}
+
+// The running function ends with the callee's hand-back: its contexts go, and the callee
+// answers straight to the running function's caller.
+void enterInPlace(InstructionContext* context, VariableVmFunction& function, const Call& call) {
+    ExecutiveContextFunction& frame = *context->contextFunction;
+    resetGenerator(frame.callee.get());
+    if (!isSuspended(function)) {
+        fillFrame(frame, function, call);
+        context->nextPc = function.entryPc;
+        return;
+    }
+    InstructionNode* const resumePc = frame.resumePc;
+    while (context->contextPc != &frame) {
+        leaveContext(*context, 0);
+    }
+    context->popContext();
+    resumeGenerator(*context, function, call.thisValue.get(), call.arguments, resumePc);
+}
+
+VariableVmFunction* scriptFunction(const Call& call) {
+    return isVariable<VariableVmFunction>(call.callee.get())
+               ? static_cast<VariableVmFunction*>(call.callee.get())
+               : nullptr;
+}
+
+template <PopCall popCall> void call(InstructionContext* context, Variable* operand) {
+    const Call call = popCall(context, operand);
+    if (VariableVmFunction* function = scriptFunction(call)) {
+        enter(context, *function, call);
+        return;
+    }
+    applyOther(context, call);
+}
+
+template <PopCall popCall> void tailCall(InstructionContext* context, Variable* operand) {
+    const Call call = popCall(context, operand);
+    VariableVmFunction* function = scriptFunction(call);
+    if (function == nullptr) {
+        applyOther(context, call);
+        instructionReturn(context, nullptr);
+        return;
+    }
+    if (context->contextFunction == nullptr) {
+        enter(context, *function, call);
+        return;
+    }
+    enterInPlace(context, *function, call);
+}
+
+} // namespace
+
+void instructionCall(InstructionContext* context, Variable* operand) {
+    call<popPlain>(context, operand);
+}
+void instructionCallConstructor(InstructionContext* context, Variable* operand) {
+    call<popConstructor>(context, operand);
+}
+void instructionCallWithThis(InstructionContext* context, Variable* operand) {
+    call<popWithThis>(context, operand);
+}
+void instructionApply(InstructionContext* context, Variable* operand) {
+    call<popApply>(context, operand);
+}
+void instructionCallMember(InstructionContext* context, Variable* operand) {
+    call<popMember>(context, operand);
+}
+void instructionCallGlobal(InstructionContext* context, Variable* operand) {
+    call<popGlobal>(context, operand);
+}
+
+void instructionTailCall(InstructionContext* context, Variable* operand) {
+    tailCall<popPlain>(context, operand);
+}
+void instructionTailCallConstructor(InstructionContext* context, Variable* operand) {
+    tailCall<popConstructor>(context, operand);
+}
+void instructionTailCallWithThis(InstructionContext* context, Variable* operand) {
+    tailCall<popWithThis>(context, operand);
+}
+void instructionTailApply(InstructionContext* context, Variable* operand) {
+    tailCall<popApply>(context, operand);
+}
+void instructionTailCallMember(InstructionContext* context, Variable* operand) {
+    tailCall<popMember>(context, operand);
+}
+void instructionTailCallGlobal(InstructionContext* context, Variable* operand) {
+    tailCall<popGlobal>(context, operand);
+}
+
+void instructionReturn(InstructionContext* context, Variable*) {
+    if (context->contextFunction != nullptr) {
+        resetGenerator(context->contextFunction->callee.get());
+    }
+    unwindForReturn(*context);
+}
+
+// Anything but undefined returned by a constructor takes the new object's place.
+void instructionConstructResult(InstructionContext* context, Variable*) {
+    TPointer<Variable> result = context->pop();
+    if (result->variableType == Variable::typeKey()) {
+        return;
+    }
+    context->pop();
+    context->push(std::move(result));
+}
+
+void instructionStop(InstructionContext* context, Variable*) {
+    context->returnValue = context->pop();
+    context->nextPc = nullptr;
+}
+
+void instructionHalt(InstructionContext* context, Variable*) {
+    context->nextPc = nullptr;
+}
+
+void instructionFunction(InstructionContext* context, Variable* operand) {
+    auto* constant = static_cast<VariableVmFunction*>(operand);
+    if (constant->entryPc == nullptr || constant->endPc == nullptr || context->instructionList == nullptr) {
+        throw Error("function body missing");
+    }
+    // The body runs only through closures from now on; the jump after this instruction
+    // already leads past where it stood.
+    context->instructionList->extractRun(constant->entryPc, constant->endPc);
+    TPointer<InstructionList> segment = newInstructionList();
+    segment->linkRunAfter(nullptr, constant->entryPc, constant->endPc);
+    constant->codeSegment = segment.get();
+    context->pc->value.procedure = instructionFunctionClosure;
+    instructionFunctionClosure(context, operand);
+}
+
+void instructionFunctionClosure(InstructionContext* context, Variable* operand) {
+    const auto* constant = static_cast<VariableVmFunction*>(operand);
+    const TPointer<VariableVmFunction> function(VariableVmFunction::newVariable());
+    function->entryPc = constant->entryPc;
+    function->startPc = constant->entryPc;
+    function->endPc = constant->endPc;
+    function->hintFlags = constant->hintFlags;
+    function->codeSegment = constant->codeSegment;
+    FunctionParent* parent = FunctionParent::newFunctionParent();
+    if (const ExecutiveContextFunction* frame = context->contextFunction) {
+        parent->parent = frame->functionParent.get();
+        parent->variables = frame->variables.get();
+        parent->arguments = frame->arguments.get();
+    }
+    function->functionParent = parent;
+    Prototype* holder = Prototype::newPrototype();
+    holder->prototype = VariableObject::newVariable();
+    function->prototype = holder;
+    context->push(function.get());
+}
+
+void instructionCallNativeVm(InstructionContext* context, Variable* operand) {
+    auto* native = static_cast<VariableNativeVmFunction*>(operand);
+    native->procedure(*context, native->data.get());
+}
+
+void instructionStoreOperand(InstructionContext* context, Variable* operand) {
+    const TPointer<Variable> target = context->pop();
+    if (VariableReferenceObject* reference =
+            asReference(context, target.get(), "assign of a non reference")) {
+        reference->store(operand);
+    }
+}
+
+} // namespace Nuvra::Script

@@ -1,0 +1,147 @@
+#include "script/runtime/vm/call-procedures.hpp"
+#include "script/runtime/vm/generator.hpp"
+#include "tests/script/vm/program-builder.hpp"
+
+using namespace VmTest;
+
+namespace {
+
+class Generators : public MachineTest {
+protected:
+    // Calls the global with these numbers as arguments; the answer stays on the stack.
+    static void callGlobal(ProgramBuilder& p, const char* name, std::initializer_list<double> values = {}) {
+        p.arguments(values);
+        p.named(97, name);
+    }
+
+    VariableVmFunction& function(const char* name) { return *static_cast<VariableVmFunction*>(global(name)); }
+
+    std::vector<std::string> drain() {
+        std::vector<std::string> values;
+        for (const TPointer<Variable>& value : context->valueStack) {
+            values.push_back(textOf(value.get()));
+        }
+        context->valueStack.clear();
+        return values;
+    }
+};
+
+} // namespace
+
+TEST_F(Generators, YieldsInSequenceThenStartsAgain) {
+    ProgramBuilder p;
+    p.defineGlobal("g", hintYield, [&] {
+        p.number(1);
+        p.emit(113);
+        p.number(2);
+        p.emit(113);
+    });
+    for (int call = 0; call < 4; ++call) {
+        callGlobal(p, "g");
+    }
+    p.emit(1);
+    ASSERT_EQ(run(p), runStateFinished);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"1", "2", "undefined", "1"}));
+    EXPECT_TRUE(isSuspended(function("g")));
+}
+
+TEST_F(Generators, AThrowOrATailCallEndsTheSuspendedRun) {
+    // thrower(x) { yield 1; if (x) throw 5; yield 2 }   tail() { yield 1; return other() }
+    ProgramBuilder p;
+    p.defineGlobal("thrower", hintYield | hintArguments, [&] {
+        Label quiet;
+        p.number(1);
+        p.emit(113);
+        p.emit(103, VariableSymbol::newVariable(0));
+        p.jump(49, quiet);
+        p.number(5);
+        p.emit(63);
+        p.place(quiet);
+        p.number(2);
+        p.emit(113);
+    });
+    p.defineGlobal("other", 0, [&] {
+        p.string("other");
+        p.emit(60);
+    });
+    p.defineGlobal("tail", hintYield, [&] {
+        p.number(1);
+        p.emit(113);
+        p.emit(90);
+        p.named(144, "other");
+    });
+    callGlobal(p, "thrower", {0});
+    callGlobal(p, "thrower", {1});
+    p.emit(1);
+    ASSERT_EQ(run(p), runStateFailed);
+    EXPECT_EQ(topMessage(), "5");
+    EXPECT_FALSE(isSuspended(function("thrower")));
+    EXPECT_EQ(function("thrower").entryPc, function("thrower").startPc);
+    context->valueStack.clear();
+
+    ProgramBuilder q;
+    callGlobal(q, "thrower", {0});
+    for (int call = 0; call < 3; ++call) {
+        callGlobal(q, "tail");
+    }
+    q.emit(1);
+    ASSERT_EQ(run(q), runStateFinished);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"1", "1", "other", "1"}));
+}
+
+TEST_F(Generators, YieldOutsideAGeneratorRaisesYield) {
+    ProgramBuilder p;
+    p.number(1);
+    p.emit(113);
+    ASSERT_EQ(run(p), runStateFailed);
+    EXPECT_EQ(topMessage(), "yield");
+    EXPECT_EQ(context->valueStackDepth(), 2u);
+}
+
+TEST_F(Generators, ATryMarkFollowsTheCallersStackAcrossAResume) {
+    // g() { try { yield 1; throw 5 } catch (e) { return e } }, resumed with values pending below
+    ProgramBuilder p;
+    p.defineGlobal("g", hintYield, [&] {
+        Label caught;
+        p.emit(47);
+        p.emit(136);
+        p.jump(61, caught);
+        p.number(1);
+        p.emit(113);
+        p.number(5);
+        p.emit(63);
+        p.place(caught);
+        p.emit(105);
+        p.emit(60);
+    });
+    callGlobal(p, "g");
+    p.number(7);
+    p.number(8);
+    p.number(9);
+    callGlobal(p, "g");
+    p.named(46, "message");
+    p.emit(1);
+    ASSERT_EQ(run(p), runStateFinished);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"1", "7", "8", "9", "5"}));
+}
+
+TEST_F(Generators, ResumedRunsGetTheNewArgumentsAndKeepTheirVariables) {
+    // g(x) { var v = x; yield v; yield v + x }
+    ProgramBuilder p;
+    p.defineGlobal("g", hintYield | hintArguments | hintVariables, [&] {
+        p.emit(108, VariableSymbol::newVariable(0));
+        p.emit(103, VariableSymbol::newVariable(0));
+        p.emit(72);
+        p.emit(109, VariableSymbol::newVariable(0));
+        p.emit(113);
+        p.emit(109, VariableSymbol::newVariable(0));
+        p.emit(103, VariableSymbol::newVariable(0));
+        p.emit(11);
+        p.emit(113);
+    });
+    callGlobal(p, "g", {10});
+    callGlobal(p, "g", {5});
+    p.emit(1);
+    ASSERT_EQ(run(p), runStateFinished);
+    EXPECT_EQ(drain(), (std::vector<std::string>{"10", "15"}));
+}

@@ -1,0 +1,37 @@
+# Runs one script test in the test host: cmake -DHOST=<nuvra-host> -DNAME=<test> -P run-script-test.cmake,
+# from the folder that holds NAME.js. Standard output must equal NAME.expected byte for byte.
+# Standard input is NAME.input when there is one, else empty. With NAME.error the host must
+# fail and print exactly that text to standard error; without it the host must succeed.
+foreach(variable HOST NAME)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "run-script-test.cmake: ${variable} not given")
+  endif()
+endforeach()
+
+set(input /dev/null)
+if(EXISTS ${NAME}.input)
+  set(input ${NAME}.input)
+endif()
+execute_process(COMMAND ${HOST} ${NAME}.js
+  INPUT_FILE ${input}
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE error
+  RESULT_VARIABLE result
+  TIMEOUT 120)
+
+file(READ ${NAME}.expected expected)
+set(failures "")
+if(NOT output STREQUAL expected)
+  string(APPEND failures "standard output differs\n--- expected\n${expected}\n--- printed\n${output}\n")
+endif()
+if(EXISTS ${NAME}.error)
+  file(READ ${NAME}.error expected_error)
+  if(NOT result EQUAL 1 OR NOT error STREQUAL expected_error)
+    string(APPEND failures "expected failure with\n${expected_error}\n--- got exit ${result} with\n${error}\n")
+  endif()
+elseif(NOT result EQUAL 0)
+  string(APPEND failures "exit ${result}\n--- standard error\n${error}\n")
+endif()
+if(failures)
+  message(FATAL_ERROR "${NAME}: ${failures}")
+endif()
