@@ -1,5 +1,7 @@
 #include "base/datastructures/buffer.hpp"
 
+#include "base/datastructures/hex-digits.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -8,23 +10,6 @@
 #include <vector>
 
 namespace Zelo::Kor::DataStructures {
-
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return 0;
-}
-
-} // namespace
 
 Buffer::~Buffer() {
     std::free(data);
@@ -89,16 +74,11 @@ TString<char> Buffer::toString() const {
 }
 
 TString<char> Buffer::toHex() const {
-    static constexpr char digits[] = "0123456789abcdef";
     TString<char> text;
     if (data == nullptr || length == 0) {
         return text;
     }
-    char* out = text.reserveAppend(std::uint64_t{length} * 2);
-    for (std::uint32_t i = 0; i < length; ++i) {
-        out[2 * std::size_t{i}] = digits[data[i] >> 4];
-        out[2 * std::size_t{i} + 1] = digits[data[i] & 15];
-    }
+    writeHexDigits(data, length, text.reserveAppend(std::uint64_t{length} * 2));
     text.setLength(length * 2);
     return text;
 }
@@ -112,7 +92,7 @@ void Buffer::fromHex(const TString<char>& text) {
     setSize(count);
     const char* in = text.data();
     for (std::uint32_t i = 0; i < count; ++i) {
-        data[i] = static_cast<unsigned char>(16 * hexValue(in[2 * i]) + hexValue(in[2 * i + 1]));
+        data[i] = static_cast<unsigned char>(16 * hexDigitValue(in[2 * i]) + hexDigitValue(in[2 * i + 1]));
     }
     length = count;
 }

@@ -3,8 +3,6 @@
 #include "base/datastructures/pool-block.hpp"
 #include "base/memory/managed-object.hpp"
 
-#include <new>
-
 namespace Zelo::Kor::DataStructures {
 
 template <typename T> struct TDoubleEndedQueueNode {
@@ -31,13 +29,10 @@ public:
     bool isEmpty() const { return head == nullptr; }
 
     // A free node with an empty value, not yet in any list.
-    static Node* newNode() { return new (PoolBlock<sizeof(Node)>::allocate()) Node(); }
+    static Node* newNode() { return newInBlock<Node>(); }
 
     // Destroys a node that is in no list.
-    static void deleteNode(Node* node) {
-        node->~Node();
-        PoolBlock<sizeof(Node)>::release(node);
-    }
+    static void deleteNode(Node* node) { deleteInBlock(node); }
 
     Node* push(const T& value) { return linkFirst(withValue(value)); }
     Node* pushLast(const T& value) { return linkLast(withValue(value)); }

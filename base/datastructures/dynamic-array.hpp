@@ -37,8 +37,7 @@ public:
     TDynamicArray& operator=(const TDynamicArray&) = delete;
     ~TDynamicArray() {
         for (std::uint32_t i = 0; i < pageCount; ++i) {
-            pages[i]->~Page();
-            PoolBlock<sizeof(Page)>::release(pages[i]);
+            deleteInBlock(pages[i]);
         }
         std::free(pages);
     }
@@ -96,8 +95,7 @@ public:
             }
         } catch (...) {
             for (std::uint32_t i = 0; i < added; ++i) {
-                table[pageCount + i]->~Page();
-                PoolBlock<sizeof(Page)>::release(table[pageCount + i]);
+                deleteInBlock(table[pageCount + i]);
             }
             std::free(table);
             throw;
@@ -132,14 +130,7 @@ public:
 
 private:
     Page* newPage() {
-        void* block = PoolBlock<sizeof(Page)>::allocate();
-        Page* page = nullptr;
-        try {
-            page = new (block) Page();
-        } catch (...) {
-            PoolBlock<sizeof(Page)>::release(block);
-            throw;
-        }
+        Page* page = newInBlock<Page>();
         for (T& element : page->elements) {
             adoptMember(element, this);
         }

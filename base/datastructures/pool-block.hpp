@@ -4,6 +4,7 @@
 #include "base/memory/memory-pool-unified.hpp"
 
 #include <cstddef>
+#include <new>
 
 namespace Zelo::Kor::DataStructures {
 
@@ -15,6 +16,23 @@ template <std::size_t N> struct PoolBlock {
         ManagedMemory::TMemoryPoolUnifiedThreadImplement<N>::deleteMemory(block);
     }
 };
+
+// A T value-initialised in a block of its size class; a construction that throws gives the block back.
+template <typename T> T* newInBlock() {
+    void* block = PoolBlock<sizeof(T)>::allocate();
+    try {
+        return new (block) T();
+    } catch (...) {
+        PoolBlock<sizeof(T)>::release(block);
+        throw;
+    }
+}
+
+// Destroys a T made by newInBlock and gives its block back.
+template <typename T> void deleteInBlock(T* object) {
+    object->~T();
+    PoolBlock<sizeof(T)>::release(object);
+}
 
 // Registers what objects of T take from typed pools, so that a typed pool holding T objects is registered
 // after those pools and, at thread exit, destroyed before them.

@@ -4,7 +4,6 @@
 #include "base/memory/managed-object.hpp"
 
 #include <functional>
-#include <new>
 
 namespace Zelo::Kor::DataStructures {
 
@@ -92,7 +91,7 @@ public:
 
     // A node whose key and value are empty and whose member links are owned by this tree.
     Node* newNode() {
-        Node* node = new (PoolBlock<sizeof(Node)>::allocate()) Node();
+        Node* node = newInBlock<Node>();
         adoptMember(node->key, this);
         adoptMember(node->value, this);
         return node;
@@ -100,7 +99,7 @@ public:
 
     void removeNode(Node* node) {
         unlinkNode(node);
-        freeNode(node);
+        deleteInBlock(node);
     }
 
     bool remove(const K& key) {
@@ -151,11 +150,6 @@ private:
 
     bool less(const K& a, const K& b) const { return Less()(a, b); }
 
-    static void freeNode(Node* node) {
-        node->~Node();
-        PoolBlock<sizeof(Node)>::release(node);
-    }
-
     // Children before parent; the depth of a balanced tree is logarithmic, so recursion is bounded.
     static void freeSubtree(Node* node) {
         if (node == nullptr) {
@@ -163,7 +157,7 @@ private:
         }
         freeSubtree(node->left);
         freeSubtree(node->right);
-        freeNode(node);
+        deleteInBlock(node);
     }
 
     void replaceChild(Node* parent, Node* oldChild, Node* newChild) {

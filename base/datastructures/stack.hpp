@@ -3,8 +3,6 @@
 #include "base/datastructures/pool-block.hpp"
 #include "base/memory/managed-object.hpp"
 
-#include <new>
-
 namespace Zelo::Kor::DataStructures {
 
 template <typename T> struct TStackNode {
@@ -35,7 +33,7 @@ public:
 
     // Pushes an empty value and returns it for the caller to fill.
     T& pushNode() {
-        Node* node = new (PoolBlock<sizeof(Node)>::allocate()) Node();
+        Node* node = newInBlock<Node>();
         adoptMember(node->value, this);
         node->next = topNode;
         topNode = node;
@@ -48,7 +46,7 @@ public:
         }
         Node* node = topNode;
         topNode = node->next;
-        freeNode(node);
+        deleteInBlock(node);
         return true;
     }
 
@@ -67,11 +65,6 @@ public:
     }
 
 private:
-    static void freeNode(Node* node) {
-        node->~Node();
-        PoolBlock<sizeof(Node)>::release(node);
-    }
-
     Node* topNode = nullptr;
 };
 

@@ -120,9 +120,15 @@ public:
 
     // A record from the calling thread's pool with an empty buffer of `capacity` elements.
     static TStringReference* newReference(std::uint32_t capacity = stringChunk) {
-        TStringReference* reference =
-            ManagedMemory::TMemoryPoolActiveThreadImplement<TStringReference>::newMemory();
-        reference->setCapacity(capacity);
+        using Pool = ManagedMemory::TMemoryPoolActiveThreadImplement<TStringReference>;
+        TStringReference* reference = Pool::newMemory();
+        try {
+            reference->setCapacity(capacity);
+        } catch (...) {
+            // Nothing holds the record yet, so no release would ever give it back.
+            Pool::deleteMemory(reference);
+            throw;
+        }
         reference->buffer[0] = 0;
         return reference;
     }

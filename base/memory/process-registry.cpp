@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace Zelo::Kor::ManagedMemory {
 
@@ -57,13 +58,8 @@ ProcessRegistry& liveRegistry() {
 // Takes the highest non-empty process list off the registry, or null when all are empty.
 CleanupEntry* detachProcessList() {
     std::lock_guard guard(registry->lock);
-    for (std::uint32_t level = cleanupLevelCount; level-- > 0;) {
-        if (CleanupEntry* list = registry->cleanupLists[level]) {
-            registry->cleanupLists[level] = nullptr;
-            return list;
-        }
-    }
-    return nullptr;
+    CleanupEntry** list = cleanupListHighest(registry->cleanupLists);
+    return list == nullptr ? nullptr : std::exchange(*list, nullptr);
 }
 
 } // namespace
@@ -124,12 +120,7 @@ void processCleanupAdd(RegistryNode* node, void* instance, DestroyInstance destr
     ProcessRegistry& live = liveRegistry();
     {
         std::lock_guard guard(live.lock);
-        CleanupEntry*& head = live.cleanupLists[cleanupLevelSingleton];
-        auto* entry = new CleanupEntry{nullptr, head, instance, destroy};
-        if (head != nullptr) {
-            head->previous = entry;
-        }
-        head = entry;
+        cleanupListPush(live.cleanupLists[cleanupLevelSingleton], instance, destroy);
         node->value = instance;
         node->building = false;
     }

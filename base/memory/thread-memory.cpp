@@ -41,15 +41,6 @@ pthread_key_t threadExitKey() {
     return key;
 }
 
-CleanupEntry** highestNonEmpty(CleanupEntry** lists) noexcept {
-    for (std::uint32_t level = cleanupLevelCount; level-- > 0;) {
-        if (lists[level] != nullptr) {
-            return &lists[level];
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool threadMemoryEntered() noexcept {
@@ -75,7 +66,7 @@ void threadMemoryEnd() {
     ThreadMemory& memory = threadMemory;
     if (memory.cleanupLists != nullptr) {
         // Highest level first; whatever a destroy registers anew is run in its turn.
-        while (CleanupEntry** list = highestNonEmpty(memory.cleanupLists)) {
+        while (CleanupEntry** list = cleanupListHighest(memory.cleanupLists)) {
             cleanupListRun(*list);
         }
         delete[] memory.cleanupLists;
@@ -133,12 +124,7 @@ void threadRegisterValue(std::uint32_t slotIndex, std::uint32_t level, void* ins
     threadMemoryBegin();
     threadSlotsGrow(slotIndex);
     ThreadMemory& memory = threadMemory;
-    CleanupEntry*& head = memory.cleanupLists[level];
-    auto* entry = new CleanupEntry{nullptr, head, instance, destroy};
-    if (head != nullptr) {
-        head->previous = entry;
-    }
-    head = entry;
+    cleanupListPush(memory.cleanupLists[level], instance, destroy);
     memory.slots[slotIndex] = instance;
 }
 
@@ -151,6 +137,23 @@ void threadSlotClear(std::uint32_t slotIndex, void* instance) noexcept {
     if (slotIndex < memory.slotCount && memory.slots[slotIndex] == instance) {
         memory.slots[slotIndex] = nullptr;
     }
+}
+
+CleanupEntry** cleanupListHighest(CleanupEntry** lists) noexcept {
+    for (std::uint32_t level = cleanupLevelCount; level-- > 0;) {
+        if (lists[level] != nullptr) {
+            return &lists[level];
+        }
+    }
+    return nullptr;
+}
+
+void cleanupListPush(CleanupEntry*& list, void* instance, DestroyInstance destroy) {
+    auto* entry = new CleanupEntry{nullptr, list, instance, destroy};
+    if (list != nullptr) {
+        list->previous = entry;
+    }
+    list = entry;
 }
 
 void cleanupListRun(CleanupEntry*& list) noexcept {

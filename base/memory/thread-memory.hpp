@@ -72,6 +72,10 @@ void threadRegisterValue(std::uint32_t slotIndex, std::uint32_t level, void* ins
 void threadRegisterAbort(std::uint32_t slotIndex) noexcept;
 // Empties the slot when it still holds the instance.
 void threadSlotClear(std::uint32_t slotIndex, void* instance) noexcept;
+// The non-empty list of the highest level among cleanupLevelCount lists; null when all are empty.
+CleanupEntry** cleanupListHighest(CleanupEntry** lists) noexcept;
+// Puts a new entry at the head of a destroy list.
+void cleanupListPush(CleanupEntry*& list, void* instance, DestroyInstance destroy);
 // Empties one destroy list, newest first; a destroy that throws ends the process.
 void cleanupListRun(CleanupEntry*& list) noexcept;
 

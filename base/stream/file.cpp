@@ -80,10 +80,7 @@ void File::close() {
         fclose(impl->stream);
     }
     bind(nullptr, false);
-    if (link != nullptr) {
-        cutOff(link);
-        link = nullptr;
-    }
+    unLinkOwner();
 }
 
 void File::takeStreamOf(File& other) {
@@ -92,10 +89,7 @@ void File::takeStreamOf(File& other) {
 
 void File::becomeOwner(File& other) {
     close();
-    if (other.link != nullptr) {
-        cutOff(other.link);
-        other.link = nullptr;
-    }
+    other.unLinkOwner();
     takeStreamOf(other);
     other.bind(nullptr, false);
 }
@@ -105,9 +99,7 @@ void File::linkOwner(File& other) {
     if (&other == this) {
         return;
     }
-    if (other.link != nullptr) {
-        cutOff(other.link);
-    }
+    other.unLinkOwner();
     takeStreamOf(other);
     link = &other;
     other.link = this;

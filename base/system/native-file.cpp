@@ -64,6 +64,11 @@ FolderEntry entryOf(const std::string& folder, const dirent& entry) {
 
 } // namespace
 
+bool isSameFile(const std::string& a, const std::string& b) {
+    struct stat status {};
+    return ::stat(a.c_str(), &status) == 0 && isSameFile(status, b);
+}
+
 bool isDirectory(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);

@@ -11,6 +11,8 @@ namespace Zelo::Kor::System::Native {
 bool isDirectory(const std::string& path);
 bool isRegularFile(const std::string& path);
 bool isSymbolicLink(const std::string& path);
+// Both paths reach one existing file (links followed).
+bool isSameFile(const std::string& a, const std::string& b);
 
 // unlink; directories and regular files whose owner write bit is clear are kept.
 bool removeFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "base/system/replacement-file.hpp"
 
+#include "base/system/native-path.hpp"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -22,14 +24,6 @@ uint64_t nextTemporaryNumber() {
     value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
     value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
     return value ^ (value >> 31);
-}
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A link is replaced through its target, as writing through the link would do.
@@ -58,7 +52,7 @@ ReplacementFile::ReplacementFile(const std::string& name, Mode mode) : mode(mode
     if (mode == Mode::createOnly) {
         target = name;
         if (lstat(target.c_str(), &existing) != 0) {
-            openTemporary(folderOf(target));
+            openTemporary(splitPattern(target).folder);
         }
         return;
     }
@@ -72,7 +66,7 @@ ReplacementFile::ReplacementFile(const std::string& name, Mode mode) : mode(mode
         openInPlace();
         return;
     }
-    if (!openTemporary(folderOf(target))) {
+    if (!openTemporary(splitPattern(target).folder)) {
         if (exists && errno == EACCES) {
             openInPlace();
         }

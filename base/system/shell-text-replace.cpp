@@ -3,11 +3,10 @@
 #include "base/datastructures/string-functions.hpp"
 #include "base/stream/file.hpp"
 #include "base/stream/stream.hpp"
+#include "base/system/native-file.hpp"
 #include "base/system/native-path.hpp"
 #include "base/system/replacement-file.hpp"
 #include "base/system/shell-file.hpp"
-
-#include <sys/stat.h>
 
 namespace Zelo::Kor::System::Shell {
 
@@ -26,13 +25,6 @@ template <typename T> bool hasEmptyFindText(ReplacementPairs<T>& pairs) {
     return false;
 }
 
-bool isSameFile(const std::string& a, const std::string& b) {
-    struct stat statusA {};
-    struct stat statusB {};
-    return ::stat(a.c_str(), &statusA) == 0 && ::stat(b.c_str(), &statusB) == 0 &&
-           statusA.st_dev == statusB.st_dev && statusA.st_ino == statusB.st_ino;
-}
-
 template <typename T> TString<T> replaceAll(TString<T> line, ReplacementPairs<T>& pairs) {
     for (std::uint32_t i = 0; i < pairs.getLength(); ++i) {
         auto& pair = pairs.index(i);
@@ -45,7 +37,7 @@ template <typename T>
 bool replaceText(const char* input, const char* output, ReplacementPairs<T>& pairs, std::uint32_t maximum) {
     std::string source = nativePath(input);
     std::string target = nativePath(output);
-    if (maximum == 0 || hasEmptyFindText(pairs) || isSameFile(source, target)) {
+    if (maximum == 0 || hasEmptyFindText(pairs) || Native::isSameFile(source, target)) {
         return false;
     }
     File in;

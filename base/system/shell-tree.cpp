@@ -106,8 +106,7 @@ bool copyTree(const std::string& source, const std::string& target) {
         return false;
     }
     for (const std::string& name : listing.directories) {
-        std::string targetFolder = joinPath(target, name);
-        if (!Native::makeDirectories(targetFolder) || !copyTree(joinPath(source, name), targetFolder)) {
+        if (!copyTree(joinPath(source, name), joinPath(target, name))) {
             return false;
         }
     }

@@ -436,3 +436,49 @@ TEST(Buffer, ResizeKeepsBytesAndZeroFills) {
     EXPECT_EQ(buffer.data, nullptr);
     EXPECT_EQ(buffer.length, 0u);
 }
+
+namespace {
+
+// An element whose construction fails while armed, as a string's would when memory runs out.
+struct FailsWhenArmed {
+    static inline bool armed = false;
+    FailsWhenArmed() {
+        if (armed) {
+            throw std::bad_alloc();
+        }
+    }
+};
+
+// Free blocks of a size class in this thread; -1 before its pool exists.
+template <std::size_t N> int freeBlocks() {
+    auto* pool = TMemoryPoolUnifiedThreadImplement<N>::threadPool();
+    return pool == nullptr ? -1 : pool->freeCount;
+}
+
+// Runs one container step with its first use unarmed (so the pool exists), then armed: the
+// step must throw and leave the size class of its node or page as it found it.
+template <std::size_t N, typename Step> void expectBlockComesBack(const char* what, Step step) {
+    step();
+    const int before = freeBlocks<N>();
+    FailsWhenArmed::armed = true;
+    EXPECT_THROW(step(), std::bad_alloc) << what;
+    FailsWhenArmed::armed = false;
+    EXPECT_EQ(freeBlocks<N>(), before) << what;
+}
+
+} // namespace
+
+TEST(Containers, NodeWhoseElementFailsGivesItsBlockBack) {
+    TStack<FailsWhenArmed> stack;
+    expectBlockComesBack<sizeof(TStackNode<FailsWhenArmed>)>("stack", [&] { stack.pushNode(); });
+    TDoubleEndedQueue<FailsWhenArmed> queue;
+    expectBlockComesBack<sizeof(TDoubleEndedQueueNode<FailsWhenArmed>)>(
+        "queue", [&] { queue.linkLast(queue.newNode()); });
+    TRedBlackTree<int, FailsWhenArmed> tree;
+    const FailsWhenArmed value;
+    int key = 0;
+    expectBlockComesBack<sizeof(TRedBlackTreeNode<int, FailsWhenArmed>)>("tree",
+                                                                         [&] { tree.insert(++key, value); });
+    expectBlockComesBack<sizeof(TDynamicArrayNode<FailsWhenArmed>)>(
+        "array", [] { TDynamicArray<FailsWhenArmed> array; });
+}

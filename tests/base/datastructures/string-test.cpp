@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <new>
 #include <string>
 #include <utility>
@@ -300,4 +305,31 @@ TEST(String, PooledStringsAndRecordsComeBackEmpty) {
     hold.reset(); // back to its pool: buffer returned, ready for setCapacity
     EXPECT_EQ(record->buffer, nullptr);
     EXPECT_EQ(record->chunk, 32u);
+}
+
+// A record whose buffer cannot be allocated goes back to its pool instead of being lost.
+TEST(String, RecordWhoseBufferFailsGoesBackToItsPool) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#else
+    using RecordPool = Zelo::Kor::ManagedMemory::TMemoryPoolActiveThreadImplement<TStringReference<char>>;
+    TString<char> text("shared");
+    const TString<char> copy = text;
+    const auto freeBefore = RecordPool::threadPool()->freeCount;
+    ASSERT_GT(freeBefore, 0);
+    // Cap the address space a little above what the process uses, so that 3 GiB cannot come.
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &previous), 0);
+    rlimit capped = previous;
+    capped.rlim_cur =
+        std::min<rlim_t>(pages * sysconf(_SC_PAGESIZE) + (std::uint64_t{512} << 20), previous.rlim_max);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &capped), 0);
+    EXPECT_THROW(text.reserveAppend(std::uint64_t{3} << 30), std::bad_alloc);
+    setrlimit(RLIMIT_AS, &previous);
+    EXPECT_EQ(RecordPool::threadPool()->freeCount, freeBefore);
+    EXPECT_EQ(text.getReference(), copy.getReference());
+#endif
 }
