@@ -1,35 +1,26 @@
+include(${CMAKE_CURRENT_LIST_DIR}/embed-blobs.cmake)
+
 # tavrin_embed_resources(<target> PREFIX <folder> FILES <file>...)
 #
-# Embeds each file into <target> at build time (the assembler's .incbin) under the name
-# <folder>/<file name>, where the res: scheme of the window layer finds it. The target must link zelo-win.
+# Embeds each file into <target> at build time under the name <folder>/<file name>, where the
+# res: scheme of the window layer finds it. The target must link zelo-win.
 function(tavrin_embed_resources target)
   cmake_parse_arguments(EMBED "" "PREFIX" "FILES" ${ARGN})
   if(NOT EMBED_FILES)
     message(FATAL_ERROR "tavrin_embed_resources(${target}): no FILES given")
   endif()
   string(MAKE_C_IDENTIFIER "${target}" id)
-  set(blobs "")
+  set(symbol_prefix "tavrin_resource_${id}")
+  embed_blobs(blobs ${symbol_prefix} ${EMBED_FILES})
   set(entries "")
-  set(sources "")
   set(index 0)
   foreach(file ${EMBED_FILES})
-    get_filename_component(path "${file}" ABSOLUTE)
-    if(path MATCHES "[\"\\\\\n]")
-      message(FATAL_ERROR "tavrin_embed_resources: unusable path ${path}")
-    endif()
-    get_filename_component(name "${path}" NAME)
+    get_filename_component(name "${file}" NAME)
     if(EMBED_PREFIX)
       set(name "${EMBED_PREFIX}/${name}")
     endif()
-    set(symbol "tavrin_resource_${id}_${index}")
-    string(APPEND blobs
-      "asm(\".pushsection .rodata\\n.global ${symbol}\\n.hidden ${symbol}\\n.balign 16\\n${symbol}:\\n"
-      ".incbin \\\"${path}\\\"\\n.global ${symbol}_end\\n.hidden ${symbol}_end\\n${symbol}_end:\\n"
-      ".byte 0\\n.popsection\");\n"
-      "extern \"C\" const unsigned char ${symbol}[];\n"
-      "extern \"C\" const unsigned char ${symbol}_end[];\n")
+    set(symbol "${symbol_prefix}_${index}")
     string(APPEND entries "    {\"${name}\", ${symbol}, static_cast<std::size_t>(${symbol}_end - ${symbol})},\n")
-    list(APPEND sources "${path}")
     math(EXPR index "${index} + 1")
   endforeach()
   set(generated "${CMAKE_BINARY_DIR}/embedded/${target}-resources.cpp")
@@ -49,7 +40,5 @@ const bool registered = (Zelo::Win::registerEmbeddedResources(resources, std::si
 
 } // namespace
 " @ONLY)
-  target_sources(${target} PRIVATE "${generated}")
-  set_source_files_properties("${generated}" TARGET_DIRECTORY ${target} PROPERTIES
-    OBJECT_DEPENDS "${sources}" GENERATED TRUE)
+  embed_generated_source(${target} "${generated}" ${EMBED_FILES})
 endfunction()

@@ -39,8 +39,8 @@ struct ReservedName {
 constexpr std::array<ReservedName, 8> reservedNames = {{
     {"undefined", 3, "", 0},
     {"null", 58, "", 0},
-    {"this", 65, "", HintThis},
-    {"self", 121, "", HintSelf},
+    {"this", 65, "", hintThis},
+    {"self", 121, "", hintSelf},
     {"true", 100, "true", 0},
     {"false", 100, "false", 0},
     {"NaN", 6, "", 0},
@@ -270,7 +270,7 @@ bool Parser::leadingPoint(Want want) {
     if (current() != '.' || !matchChar('.')) {
         return false;
     }
-    hints() |= HintThis;
+    hints() |= hintThis;
     emit(65);
     std::string name;
     if (!readName(name)) {
@@ -516,7 +516,7 @@ bool Parser::emitName(const std::string& name, Want want, InstructionNode** node
     } else if (Resolution where; resolve(name, where)) {
         return emitResolved(where, want);
     } else if (name == "arguments") {
-        hints() |= HintArguments;
+        hints() |= hintArguments;
         emitted = want == Want::Value ? emit(123) : emit(77, name);
     } else {
         emitted = emit(want == Want::Value ? 4 : 77, name);
@@ -532,11 +532,11 @@ bool Parser::emitResolved(const Resolution& where, Want want) {
     const bool value = want == Want::Value;
     FunctionScope& scope = functions.back();
     if (where.level == 0) {
-        scope.hints |= argument ? HintArguments : HintLocals;
+        scope.hints |= argument ? hintArguments : hintVariables;
         const std::uint32_t kind = argument ? (value ? 103 : 102) : (value ? 109 : 108);
         return emitIndex(kind, where.index) != nullptr;
     }
-    scope.hints |= argument ? HintOuterArguments : HintOuterLocals;
+    scope.hints |= argument ? hintOuterArguments : hintOuterVariables;
     std::uint32_t& depth = argument ? scope.outerArgumentDepth : scope.outerLocalDepth;
     depth = std::max(depth, where.level);
     const std::uint32_t kind = argument ? (value ? 107 : 106) : (value ? 111 : 110);

@@ -1,6 +1,9 @@
 #include "script/compiler/parser.hpp"
 
+#include "script/compiler/source-character.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
+
+#include <algorithm>
 
 namespace Nuvra::Script {
 
@@ -10,6 +13,11 @@ void placeAt(InstructionNode* node, const SourcePlace& place) {
     node->value.position = place.position;
     node->value.line = place.line;
     node->value.column = place.column;
+}
+
+bool isIdentifier(const std::string& name) {
+    return !name.empty() && isIdentifierStart(name.front()) &&
+           std::all_of(name.begin(), name.end(), isIdentifierCharacter);
 }
 
 } // namespace
@@ -26,7 +34,7 @@ bool Parser::statementFunction(bool operand) {
     const bool declaration = named && !operand;
     if (declaration) {
         if (inFunction()) {
-            functions.back().hints |= HintLocals;
+            functions.back().hints |= hintVariables;
             emitIndex(108, newLocal(name));
         } else {
             emit(77, name);
@@ -80,10 +88,9 @@ bool Parser::formalArguments(FunctionScope& scope) {
         if (!readName(name)) {
             return fail("argument name expected");
         }
-        if (name == "arguments") {
-            return fail("an argument may not be named arguments");
+        if (!addArgument(scope, name, index)) {
+            return false;
         }
-        scope.arguments[name] = index;
         if (matchChar(')')) {
             return true;
         }
@@ -91,6 +98,29 @@ bool Parser::formalArguments(FunctionScope& scope) {
             return fail("\")\" expected");
         }
     }
+}
+
+bool Parser::addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index) {
+    if (name == "arguments") {
+        return fail("an argument may not be named arguments");
+    }
+    scope.arguments[name] = index;
+    return true;
+}
+
+bool Parser::declareParameters(const std::vector<std::string>& names) {
+    FunctionScope scope;
+    scope.holdsLocals = false;
+    for (std::uint32_t index = 0; index < names.size(); ++index) {
+        if (!isIdentifier(names[index])) {
+            return fail("argument name expected");
+        }
+        if (!addArgument(scope, names[index], index)) {
+            return false;
+        }
+    }
+    functions.push_back(std::move(scope));
+    return true;
 }
 
 // Functions between a use and the level it reaches pass the outer values through; the level
@@ -102,8 +132,8 @@ void Parser::propagateOuterUses(const FunctionScope& scope) {
             functions[count - level].hints |= level < depth ? own | through : own;
         }
     };
-    mark(scope.outerArgumentDepth, HintArguments, HintOuterArguments);
-    mark(scope.outerLocalDepth, HintLocals, HintOuterLocals);
+    mark(scope.outerArgumentDepth, hintArguments, hintOuterArguments);
+    mark(scope.outerLocalDepth, hintVariables, hintOuterVariables);
 }
 
 } // namespace Nuvra::Script

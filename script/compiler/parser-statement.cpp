@@ -78,7 +78,7 @@ bool Parser::keywordStatement(bool& matched) {
             return statementReturn(60);
         }
         if (word == "yield") {
-            hints() |= HintYield;
+            hints() |= hintYield;
             return statementReturn(113);
         }
         return emit(word == "break" ? 53 : 54) != nullptr;
@@ -118,7 +118,7 @@ bool Parser::varName(const std::string& name, bool forLoop) {
         return !forLoop || emit(77, name) != nullptr;
     }
     const std::uint32_t index = declareLocal(name);
-    functions.back().hints |= HintLocals;
+    functions.back().hints |= hintVariables;
     return !forLoop || emitIndex(108, index) != nullptr;
 }
 

@@ -130,7 +130,7 @@ bool Parser::resolve(std::string_view name, Resolution& out) const {
 }
 
 bool Parser::isArgumentOfCurrent(std::string_view name) const {
-    return inFunction() && functions.back().arguments.find(name) != functions.back().arguments.end();
+    return !functions.empty() && functions.back().arguments.find(name) != functions.back().arguments.end();
 }
 
 std::uint32_t Parser::declareLocal(const std::string& name) {

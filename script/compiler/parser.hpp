@@ -3,6 +3,7 @@
 #include "script/compiler/asm.hpp"
 #include "script/compiler/input.hpp"
 #include "script/compiler/token.hpp"
+#include "script/runtime/value/variable-vm-function.hpp"
 
 #include <cstdint>
 #include <map>
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace Nuvra::Script {
-
-// Hint flags of a compiled function: what the machine must prepare when it is called.
-enum HintFlag : std::uint32_t {
-    HintLocals = 1,
-    HintOuterLocals = 2,
-    HintArguments = 4,
-    HintOuterArguments = 8,
-    HintYield = 16,
-    HintThis = 32,
-    HintSelf = 64,
-};
 
 // One-pass compiler: reads tokens and emits instructions through the assembler as it goes.
 // One parser compiles one text.
@@ -36,6 +26,10 @@ public:
     Parser& operator=(const Parser&) = delete;
 
     bool init(Input* input, Asm* assembler, Symbol sourceSymbol);
+    // Makes the text the body of a function whose arguments are these names; call after init.
+    // What the body declares stays global, as in any compiled text. False when a name cannot
+    // be an argument.
+    bool declareParameters(const std::vector<std::string>& names);
     // 0 when the whole input compiled, 1 at the first error; the input then stands where
     // reading stopped.
     int parse();
@@ -67,6 +61,9 @@ private:
         std::uint32_t hints = 0;
         std::uint32_t outerArgumentDepth = 0;
         std::uint32_t outerLocalDepth = 0;
+        // False for the arguments of a text compiled as a function body: its declarations
+        // stay global.
+        bool holdsLocals = true;
     };
 
     struct Resolution {
@@ -110,7 +107,7 @@ private:
     std::string tokenText() const { return std::string(token.text.data(), token.text.length()); }
 
     // Names and scopes.
-    bool inFunction() const { return !functions.empty(); }
+    bool inFunction() const { return !functions.empty() && functions.back().holdsLocals; }
     std::uint32_t& hints() { return functions.empty() ? topLevelHints : functions.back().hints; }
     bool resolve(std::string_view name, Resolution& out) const;
     bool isArgumentOfCurrent(std::string_view name) const;
@@ -167,6 +164,7 @@ private:
     bool statementThrow();
     bool statementFunction(bool operand);
     bool formalArguments(FunctionScope& scope);
+    bool addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index);
     void propagateOuterUses(const FunctionScope& scope);
 
     TPointer<Input> input;

@@ -1,9 +1,9 @@
 #include "script/extensions/extension-contract.hpp"
 
+#include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/script-context.hpp"
 
 #include <cmath>
-#include <limits>
 
 namespace Nuvra::Script::Extension {
 
@@ -40,9 +40,7 @@ std::optional<std::uint32_t> acceptedCount(Variable* value) {
     if (!number) {
         return std::nullopt;
     }
-    constexpr double largest = std::numeric_limits<std::uint32_t>::max();
-    return *number >= largest ? std::numeric_limits<std::uint32_t>::max()
-                              : static_cast<std::uint32_t>(*number);
+    return truncateToIndex(*number);
 }
 
 } // namespace Nuvra::Script::Extension

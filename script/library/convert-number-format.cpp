@@ -31,7 +31,7 @@ TString<char> numberFormat(double x, double decimals) {
     if (std::isnan(x) || std::isinf(x)) {
         return nonFiniteText(x);
     }
-    const std::uint32_t precision = indexArgument(decimals);
+    const std::uint32_t precision = truncateToIndex(decimals);
     const std::uint32_t converted = precision < exactDecimals ? precision : exactDecimals;
     const std::uint64_t room = integerRoom + precision;
     if (room >= Zelo::Kor::DataStructures::stringMaximumCapacity) {

@@ -24,10 +24,6 @@ namespace {
 // Every library exports its entry under this name, with C linkage.
 constexpr const char* libraryEntryName = "nuvraScriptExtension";
 
-[[noreturn]] void throwUnableToOpen(const String& name) {
-    throwWithName("Unable to open \"", name);
-}
-
 ExecutiveX_& executiveOf(InstructionContext& context) {
     if (context.executive == nullptr) {
         throw Error("virtual machine not started");

@@ -5,6 +5,7 @@
 #include "script/library/library-source.hpp"
 #include "script/library/script-vm-natives.hpp"
 #include "script/runtime/executive/executive.hpp"
+#include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-associative-array.hpp"
@@ -108,7 +109,7 @@ std::uint32_t traceLevel(double level) {
     if (std::isnan(whole) || whole < 0 || whole >= 4294967296.0) {
         return all;
     }
-    return static_cast<std::uint32_t>(whole);
+    return truncateToIndex(whole);
 }
 
 TPointer<Variable> stackTraceWithLevel(VariableFunction*, Variable*, VariableArray* arguments) {

@@ -18,8 +18,6 @@ namespace {
 namespace Shell = Zelo::Kor::System::Shell;
 using Zelo::Kor::Language::Error;
 
-constexpr const char* unableToOpen = "Unable to open \"";
-
 // The data record of a VM-level native holds its executive.
 ExecutiveX_& executiveOf(Variable* data) {
     if (isVariable<VariableResource>(data)) {
@@ -60,19 +58,20 @@ bool findIncludeFile(InstructionContext& context, const ExecutiveX_& executive, 
 String requireIncludeFile(InstructionContext& context, const ExecutiveX_& executive, const String& name) {
     String found;
     if (!findIncludeFile(context, executive, name, found)) {
-        throwWithName(unableToOpen, name);
+        throwUnableToOpen(name);
     }
     return found;
 }
 
-// Runs one include of a found file with its name on the stack of included files. A failed
-// include leaves the stack as it was.
+// Runs one include of a found file with its name on the stack of included files; the included
+// code pops it when it ends. A failed include leaves the stack as it was.
 template <typename Include>
 void includeFound(InstructionContext& context, const ExecutiveX_& executive, const String& name,
                   const String& found, Include&& include) {
     context.includedFiles.push_back(found);
     const int result = include(found.data());
     if (result == compileSucceeded) {
+        context.lastIncludedFile = found;
         return;
     }
     context.includedFiles.pop_back();
@@ -104,7 +103,7 @@ void scriptIncludeOnce(InstructionContext& context, Variable* data) {
     const String found = requireIncludeFile(context, executive, call.name);
     const String fullPath = Shell::realpath(found.data());
     if (fullPath.isEmpty()) {
-        throwWithName(unableToOpen, call.name);
+        throwUnableToOpen(call.name);
     }
     if (!context.includedOnce.insert(fullPath).second) {
         return;
@@ -138,7 +137,7 @@ void scriptSetFunctionFromFile(InstructionContext& context, Variable* data) {
     takeTwoTexts(context, name, file);
     String found;
     if (!findOnIncludePath(executive, file, found)) {
-        throwWithName(unableToOpen, file);
+        throwUnableToOpen(file);
     }
     includeFound(context, executive, file, found, [&](const char* path) {
         return executive.includeFunctionFromFile(context, name.data(), path);
@@ -155,12 +154,13 @@ void scriptSetFunctionFromString(InstructionContext& context, Variable* data) {
     }
 }
 
-// Nothing included yet gives undefined.
+// The file included most recently, also once its code has ended; nothing included yet gives
+// undefined.
 void scriptGetIncludedFile(InstructionContext& context, Variable*) {
-    if (context.includedFiles.empty()) {
+    if (context.lastIncludedFile.isEmpty()) {
         return;
     }
-    context.push(VariableString::newVariable(context.includedFiles.back()));
+    context.push(VariableString::newVariable(context.lastIncludedFile));
     instructionReturn(&context, nullptr);
 }
 

@@ -86,4 +86,8 @@ void throwWithName(const char* head, const String& name) {
     throw Error(message);
 }
 
+void throwUnableToOpen(const String& name) {
+    throwWithName("Unable to open \"", name);
+}
+
 } // namespace Nuvra::Script

@@ -37,5 +37,7 @@ bool findOnIncludePath(const ExecutiveX_& executive, const String& name, String&
 
 // Throws head + name + "\"\n", as in "Unable to open \"%s\"\n".
 [[noreturn]] void throwWithName(const char* head, const String& name);
+// Throws "Unable to open \"%s\"\n" with the name.
+[[noreturn]] void throwUnableToOpen(const String& name);
 
 } // namespace Nuvra::Script

@@ -2,6 +2,8 @@
 # from the folder that holds NAME.js. Standard output must equal NAME.expected byte for byte.
 # Standard input is NAME.input when there is one, else empty. With NAME.error the host must
 # fail and print exactly that text to standard error; without it the host must succeed.
+# Stack traces name a file by its full path: the path of this folder, with its "/", is cut from
+# both outputs so that the expected texts hold wherever the tree is checked out.
 foreach(variable HOST NAME)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "run-script-test.cmake: ${variable} not given")
@@ -18,6 +20,11 @@ execute_process(COMMAND ${HOST} ${NAME}.js
   ERROR_VARIABLE error
   RESULT_VARIABLE result
   TIMEOUT 120)
+
+file(REAL_PATH ${CMAKE_CURRENT_SOURCE_DIR} folder)
+foreach(stream output error)
+  string(REPLACE "${folder}/" "" ${stream} "${${stream}}")
+endforeach()
 
 file(READ ${NAME}.expected expected)
 set(failures "")

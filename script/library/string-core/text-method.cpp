@@ -21,7 +21,7 @@ std::int64_t positionOrMinusOne(bool found, std::uint32_t position) {
 
 template <typename T> std::uint32_t startArgument(double start) {
     if constexpr (isByteText<T>) {
-        return indexArgument(start);
+        return truncateToIndex(start);
     } else {
         return countArgument(start, 0);
     }

@@ -61,16 +61,20 @@ void ExecutiveX_::setFunctionObject(const char* name, Variable* value) {
     assembler->assembleDirect(instructionStoreOperand, value);
 }
 
-// Emits: reference, the function constant, a jump over the body, the body, a return of
-// undefined, and the assignment that the jump lands on.
+// Emits: reference, the function constant, a jump over the body, the body (told the argument
+// names of the name's list), a return of undefined, and the assignment that the jump lands on.
 template <typename Body> int ExecutiveX_::bindFunction(const char* name, Body&& body) {
     const DottedName dotted = requireDottedName(name);
+    Parameters parameters;
+    for (const String& parameter : dotted.parameters) {
+        parameters.emplace_back(viewOf(parameter));
+    }
     emitReference(dotted);
     Asm& code = *assembler;
     InstructionNode* constant = code.assembleProgramCounter(EmittedKind::function, nullptr, {});
     InstructionNode* skip = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
     code.linkProgramCounter(constant, code.assemble(EmittedKind::label, {}));
-    const int result = body();
+    const int result = body(parameters);
     code.assemble(EmittedKind::pushUndefined, {});
     InstructionNode* end = code.assemble(EmittedKind::returnValue, {});
     static_cast<VariableVmFunction*>(constant->value.operand.get())->endPc = end;
@@ -83,7 +87,7 @@ void ExecutiveX_::setNativeVmFunction(const char* name, NativeVmProcedure proced
     if (procedure == nullptr) {
         throw Error("setNativeVmFunction require a procedure");
     }
-    bindFunction(name, [&] {
+    bindFunction(name, [&](const Parameters&) {
         assembler->assembleDirect(instructionCallNativeVm,
                                   VariableNativeVmFunction::newVariable(procedure, data));
         return compileSucceeded;
@@ -91,11 +95,13 @@ void ExecutiveX_::setNativeVmFunction(const char* name, NativeVmProcedure proced
 }
 
 int ExecutiveX_::compileFunctionFromFile(const char* name, const char* fileName) {
-    return bindFunction(name, [&] { return compileFile(fileName); });
+    return bindFunction(
+        name, [&](const Parameters& parameters) { return compileFileWith(fileName, 0, &parameters); });
 }
 
 int ExecutiveX_::compileFunctionFromString(const char* name, const char* text) {
-    return bindFunction(name, [&] { return compileString(text); });
+    return bindFunction(
+        name, [&](const Parameters& parameters) { return compileStringWith(text, 0, &parameters); });
 }
 
 } // namespace Nuvra::Script

@@ -8,6 +8,7 @@
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
 #include "script/runtime/vm/run-loop.hpp"
+#include "script/runtime/vm/splice.hpp"
 #include "script/runtime/vm/variable-stack-trace.hpp"
 
 namespace Nuvra::Script {
@@ -102,15 +103,19 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
 // one-shot jump back to where the run would have gone; the run then enters the block next.
 // Links made while the block was built go with it: the block frees itself, and no entry of
 // the link map may outlive the nodes it names.
-template <typename Compile> int ExecutiveX_::splice(InstructionContext& context, Compile&& compile) {
+template <typename Compile>
+int ExecutiveX_::splice(InstructionContext& context, SpliceEnd end, Compile&& compile) {
     Asm& code = requireAssembler();
     InstructionNode* guard = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
     InstructionNode* entry = code.assemble(EmittedKind::nop, {});
     const int result = compile();
     if (result != compileSucceeded) {
-        removeRun(guard, code.assemble(EmittedKind::nop, {}));
+        removeSplicedRun(*getProgram(), guard, code.assemble(EmittedKind::nop, {}));
         code.emptyLinkMap();
         return result;
+    }
+    if (end == SpliceEnd::popIncludedFile) {
+        code.assemble(EmittedKind::popIncludedFile, {});
     }
     InstructionNode* back = code.assembleProgramCounter(EmittedKind::jumpRemove, guard, {});
     code.linkProgramCounter(guard, back);
@@ -125,45 +130,36 @@ template <typename Compile> int ExecutiveX_::splice(InstructionContext& context,
     return compileSucceeded;
 }
 
-void ExecutiveX_::removeRun(InstructionNode* first, InstructionNode* last) {
-    InstructionList& program = *getProgram();
-    program.extractRun(first, last);
-    while (first != nullptr) {
-        InstructionNode* next = first->next;
-        InstructionList::deleteNode(first);
-        first = next;
-    }
-}
-
 int ExecutiveX_::includeFile(InstructionContext& context, const char* fileName) {
-    return splice(context, [&] { return compileFile(fileName); });
+    return splice(context, SpliceEnd::popIncludedFile, [&] { return compileFile(fileName); });
 }
 
 int ExecutiveX_::includeFileSkipLines(InstructionContext& context, const char* fileName,
                                       std::uint32_t lines) {
-    return splice(context, [&] { return compileFileSkipLines(fileName, lines); });
+    return splice(context, SpliceEnd::popIncludedFile, [&] { return compileFileSkipLines(fileName, lines); });
 }
 
 int ExecutiveX_::includeString(InstructionContext& context, const char* text) {
-    return splice(context, [&] { return compileString(text); });
+    return splice(context, SpliceEnd::plain, [&] { return compileString(text); });
 }
 
 int ExecutiveX_::includeStringSkipLines(InstructionContext& context, const char* text, std::uint32_t lines) {
-    return splice(context, [&] { return compileStringSkipLines(text, lines); });
+    return splice(context, SpliceEnd::plain, [&] { return compileStringSkipLines(text, lines); });
 }
 
 int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char* name,
                                          const char* fileName) {
-    return splice(context, [&] { return compileFunctionFromFile(name, fileName); });
+    return splice(context, SpliceEnd::popIncludedFile,
+                  [&] { return compileFunctionFromFile(name, fileName); });
 }
 
 int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name, const char* text) {
-    return splice(context, [&] { return compileFunctionFromString(name, text); });
+    return splice(context, SpliceEnd::plain, [&] { return compileFunctionFromString(name, text); });
 }
 
 int ExecutiveX_::includeExtensionInit(InstructionContext& context, ExtensionEntry entry,
                                       ExecutiveExtension* record) {
-    return splice(context, [&] {
+    return splice(context, SpliceEnd::plain, [&] {
         if (entry == nullptr) {
             return compileFailed;
         }

@@ -22,6 +22,7 @@ struct ExecutiveX_::Source {
     Input& input;
     String name;
     std::uint32_t skipLines;
+    const Parameters* parameters; // null unless the text is a function body
 };
 
 namespace {
@@ -57,7 +58,8 @@ int ExecutiveX_::compileSource(Source& source) {
     int result = compileFailed;
     {
         Parser parser;
-        if (parser.init(&source.input, &code, sourceSymbol)) {
+        if (parser.init(&source.input, &code, sourceSymbol) &&
+            (source.parameters == nullptr || parser.declareParameters(*source.parameters))) {
             result = parser.parse();
         }
     }
@@ -74,6 +76,10 @@ int ExecutiveX_::compileFile(const char* fileName) {
 }
 
 int ExecutiveX_::compileFileSkipLines(const char* fileName, std::uint32_t lines) {
+    return compileFileWith(fileName, lines, nullptr);
+}
+
+int ExecutiveX_::compileFileWith(const char* fileName, std::uint32_t lines, const Parameters* parameters) {
     compileName = fileName != nullptr ? fileName : "";
     const String fullPath = fileName != nullptr ? Zelo::Kor::System::Shell::realpath(fileName) : String();
     Zelo::Kor::System::File file;
@@ -85,7 +91,7 @@ int ExecutiveX_::compileFileSkipLines(const char* fileName, std::uint32_t lines)
         return compileResult;
     }
     Input input(&file);
-    Source source{input, String("#"), lines};
+    Source source{input, String("#"), lines, parameters};
     source.name += fullPath;
     return compileSource(source);
 }
@@ -95,6 +101,10 @@ int ExecutiveX_::compileString(const char* text) {
 }
 
 int ExecutiveX_::compileStringSkipLines(const char* text, std::uint32_t lines) {
+    return compileStringWith(text, lines, nullptr);
+}
+
+int ExecutiveX_::compileStringWith(const char* text, std::uint32_t lines, const Parameters* parameters) {
     compileName.empty();
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
     if (length > std::numeric_limits<std::uint32_t>::max()) {
@@ -104,7 +114,7 @@ int ExecutiveX_::compileStringSkipLines(const char* text, std::uint32_t lines) {
     Zelo::Kor::Stream::MemoryRead reader;
     reader.open(text, size);
     Input input(&reader);
-    Source source{input, String("@"), lines};
+    Source source{input, String("@"), lines, parameters};
     source.name.append(text, size);
     return compileSource(source);
 }

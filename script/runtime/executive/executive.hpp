@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Nuvra::Script {
 
@@ -77,6 +79,8 @@ public:
     // Splices: compile into the running program so that the code runs right after the
     // current instruction of `context` and removes itself when it reaches its end. The
     // results are those of the compile entries; a failure leaves the program as it was.
+    // The code spliced from a file ends by popping the name its caller pushed on the
+    // context's included files.
     int includeFile(InstructionContext& context, const char* fileName);
     int includeFileSkipLines(InstructionContext& context, const char* fileName, std::uint32_t lines);
     int includeString(InstructionContext& context, const char* text);
@@ -112,14 +116,18 @@ public:
 
 private:
     struct Source;
+    // The argument names of a text compiled as a function body.
+    using Parameters = std::vector<std::string>;
     TPointer<InstructionContext> newCallContext();
-    template <typename Compile> int splice(InstructionContext& context, Compile&& compile);
+    enum class SpliceEnd { plain, popIncludedFile };
+    template <typename Compile> int splice(InstructionContext& context, SpliceEnd end, Compile&& compile);
 
     Asm& requireAssembler() const;
     int compileSource(Source& source);
+    int compileFileWith(const char* fileName, std::uint32_t lines, const Parameters* parameters);
+    int compileStringWith(const char* text, std::uint32_t lines, const Parameters* parameters);
     void emitReference(const DottedName& name);
     template <typename Body> int bindFunction(const char* name, Body&& body);
-    void removeRun(InstructionNode* first, InstructionNode* last);
     void runFinalizers();
 
     std::unique_ptr<Asm> assembler;

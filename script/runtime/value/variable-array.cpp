@@ -3,6 +3,7 @@
 #include "base/language/error.hpp"
 #include "script/runtime/value/array-iterator.hpp"
 #include "script/runtime/value/clone-scope.hpp"
+#include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/value-pool.hpp"
 #include "script/runtime/value/variable-number.hpp"
@@ -131,7 +132,7 @@ bool keyToIndex(Variable* key, std::uint32_t& index) {
     if (std::isnan(x) || std::isinf(x) || std::signbit(x) || x > ElementArray::maximumIndex) {
         return false;
     }
-    index = static_cast<std::uint32_t>(x);
+    index = truncateToIndex(x);
     return true;
 }
 

@@ -22,12 +22,25 @@ using InstructionSourceProcedure = bool (*)(const InstructionNode* instruction, 
 void setCallVmFunction(CallVmFunctionProcedure procedure);
 void setInstructionSource(InstructionSourceProcedure procedure);
 
+// What a call of a script function fills in its new function context: the compiler records
+// what the function uses, the machine prepares only that.
+enum HintFlag : std::uint32_t {
+    hintVariables = 0x01,
+    hintOuterVariables = 0x02,
+    hintArguments = 0x04,
+    hintOuterArguments = 0x08,
+    hintYield = 0x10,
+    hintThis = 0x20,
+    hintSelf = 0x40,
+};
+
 // A script function compiled to instructions.
 class VariableVmFunction : public FunctionBase {
 public:
     static constexpr const char* guidText = "{341DBCC2-9D58-4E15-B9CA-9F215B8375AD}";
     static TypeKey* typeKey() { return typeKeyOf<VariableVmFunction>(); }
-    static constexpr std::uint32_t allHints = 127;
+    static constexpr std::uint32_t allHints = hintVariables | hintOuterVariables | hintArguments |
+                                              hintOuterArguments | hintYield | hintThis | hintSelf;
 
     // The instruction list shared by every function made from one template.
     TPointer<Object> codeSegment;

@@ -2,6 +2,7 @@
 
 #include "base/language/error.hpp"
 #include "script/runtime/value/iterator.hpp"
+#include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/number-text.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/value-pool.hpp"
@@ -180,15 +181,7 @@ bool Variable::isNull() const {
 }
 
 std::uint32_t Variable::toIndex() {
-    const double x = toNumber();
-    if (std::isnan(x) || std::isinf(x) || x < 0) {
-        return 0;
-    }
-    // Saturates: a count or position past the 32-bit range means "as far as there is".
-    if (x >= 4294967295.0) {
-        return 0xFFFFFFFFu;
-    }
-    return static_cast<std::uint32_t>(x);
+    return truncateToIndex(toNumber());
 }
 
 bool Variable::isLess(Variable* right) {

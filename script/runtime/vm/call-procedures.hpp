@@ -1,21 +1,11 @@
 #pragma once
 
+#include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/instruction.hpp"
 
 #include <cstdint>
 
 namespace Nuvra::Script {
-
-// What a call of a script function fills in its new function context (the function's hint flags).
-enum HintFlag : std::uint32_t {
-    hintVariables = 0x01,
-    hintOuterVariables = 0x02,
-    hintArguments = 0x04,
-    hintOuterArguments = 0x08,
-    hintYield = 0x10,
-    hintThis = 0x20,
-    hintSelf = 0x40,
-};
 
 // Calls: a script function is entered (or resumed) on the context stack, without native
 // recursion; any other callee answers through functionApply at once.

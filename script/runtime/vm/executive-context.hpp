@@ -64,9 +64,6 @@ public:
     TPointerX<VariableArray> arguments;
     TPointerX<VariableArray> variables;
     TPointerX<FunctionParent> functionParent; // the closure link to the enclosing levels
-    // Code compiled while the program runs is spliced into this call of a native: a yield at
-    // its top level must not suspend the native's function.
-    bool hostsSplicedCode = false;
 };
 
 } // namespace Nuvra::Script

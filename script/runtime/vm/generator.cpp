@@ -58,7 +58,7 @@ void resumeGenerator(InstructionContext& context, VariableVmFunction& function, 
 
 void instructionYield(InstructionContext* context, Variable*) {
     ExecutiveContextFunction* frame = context->contextFunction;
-    if (frame == nullptr || frame->hostsSplicedCode || !isVariable<VariableVmFunction>(frame->callee.get())) {
+    if (frame == nullptr || !isVariable<VariableVmFunction>(frame->callee.get())) {
         throw Zelo::Kor::Language::Error("yield");
     }
     const TPointer<VariableVmFunction> function(static_cast<VariableVmFunction*>(frame->callee.get()));

@@ -67,7 +67,12 @@ public:
     TPointer<VariableArray> getOuterArguments(std::uint32_t level) const;
 
     std::vector<TPointer<Variable>> valueStack;
+    // Names of the files whose code is being included, the innermost last: the include
+    // natives push one, the included code pops it at its end (kind 137).
     std::vector<String> includedFiles;
+    // The name of the file included most recently; it outlives the file's code. Empty until
+    // a file is included.
+    String lastIncludedFile;
     std::vector<TPointer<ExecutiveContextPc>> contextStack;
     std::shared_ptr<StackTrace> pendingStackTrace;
     // The value whose trace pendingStackTrace holds: thrown again at the end of finally

@@ -1,5 +1,6 @@
 #include "script/runtime/vm/integer-operators.hpp"
 
+#include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/number-text.hpp"
 
 #include <cmath>
@@ -11,19 +12,7 @@ namespace Nuvra::Script {
 
 namespace {
 
-constexpr double twoToThe63 = 9223372036854775808.0;
 constexpr unsigned bitsInInteger = 64;
-
-// Defined for every finite double: a value outside the 64-bit range saturates.
-std::int64_t truncateSaturated(double x) {
-    if (x >= twoToThe63) {
-        return std::numeric_limits<std::int64_t>::max();
-    }
-    if (x < -twoToThe63) {
-        return std::numeric_limits<std::int64_t>::min();
-    }
-    return static_cast<std::int64_t>(x);
-}
 
 bool isUnusable(double x) {
     return std::isnan(x) || std::isinf(x);

@@ -1,12 +1,12 @@
 #include "script/runtime/vm/variable-argument-level.hpp"
 
+#include "script/runtime/value/type-registry.hpp"
 #include "script/runtime/value/value-pool.hpp"
-#include "script/runtime/vm/class-type-key.hpp"
 
 namespace Nuvra::Script {
 
 TypeKey* VariableArgumentLevel::typeKey() {
-    return classTypeKey<VariableArgumentLevel>();
+    return typeKeyOf<VariableArgumentLevel>();
 }
 
 VariableArgumentLevel::VariableArgumentLevel() {

@@ -1,12 +1,12 @@
 #include "script/runtime/vm/variable-operator.hpp"
 
+#include "script/runtime/value/type-registry.hpp"
 #include "script/runtime/value/value-pool.hpp"
-#include "script/runtime/vm/class-type-key.hpp"
 
 namespace Nuvra::Script {
 
 TypeKey* VariableOperator21::typeKey() {
-    return classTypeKey<VariableOperator21>();
+    return typeKeyOf<VariableOperator21>();
 }
 
 VariableOperator21::VariableOperator21() {
@@ -25,7 +25,7 @@ bool VariableOperator21::toBoolean() {
 }
 
 TypeKey* VariableOperator22::typeKey() {
-    return classTypeKey<VariableOperator22>();
+    return typeKeyOf<VariableOperator22>();
 }
 
 VariableOperator22::VariableOperator22() {
@@ -44,7 +44,7 @@ bool VariableOperator22::toBoolean() {
 }
 
 TypeKey* VariableOperator31::typeKey() {
-    return classTypeKey<VariableOperator31>();
+    return typeKeyOf<VariableOperator31>();
 }
 
 VariableOperator31::VariableOperator31() {
@@ -64,7 +64,7 @@ bool VariableOperator31::toBoolean() {
 }
 
 TypeKey* VariableOperator23::typeKey() {
-    return classTypeKey<VariableOperator23>();
+    return typeKeyOf<VariableOperator23>();
 }
 
 VariableOperator23::VariableOperator23() {

@@ -1,12 +1,12 @@
 #include "script/runtime/vm/variable-reference-object.hpp"
 
+#include "script/runtime/value/type-registry.hpp"
 #include "script/runtime/value/value-pool.hpp"
-#include "script/runtime/vm/class-type-key.hpp"
 
 namespace Nuvra::Script {
 
 TypeKey* VariableReferenceObject::typeKey() {
-    return classTypeKey<VariableReferenceObject>();
+    return typeKeyOf<VariableReferenceObject>();
 }
 
 VariableReferenceObject::VariableReferenceObject() {

@@ -1,15 +1,15 @@
 #include "script/runtime/vm/variable-stack-trace.hpp"
 
 #include "script/runtime/value/symbol-list.hpp"
+#include "script/runtime/value/type-registry.hpp"
 #include "script/runtime/value/value-pool.hpp"
-#include "script/runtime/vm/class-type-key.hpp"
 
 #include <algorithm>
 
 namespace Nuvra::Script {
 
 TypeKey* VariableStackTrace::typeKey() {
-    return classTypeKey<VariableStackTrace>();
+    return typeKeyOf<VariableStackTrace>();
 }
 
 VariableStackTrace::VariableStackTrace() {

@@ -1,12 +1,12 @@
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
+#include "script/runtime/value/type-registry.hpp"
 #include "script/runtime/value/value-pool.hpp"
-#include "script/runtime/vm/class-type-key.hpp"
 
 namespace Nuvra::Script {
 
 TypeKey* VariableVmProgramCounter::typeKey() {
-    return classTypeKey<VariableVmProgramCounter>();
+    return typeKeyOf<VariableVmProgramCounter>();
 }
 
 VariableVmProgramCounter::VariableVmProgramCounter() {

@@ -133,9 +133,14 @@ TEST(Binding, FunctionsFromSource) {
             EXPECT_EQ(e->compileFunctionFromString("Test.seven()", "return 7;"), compileSucceeded);
             EXPECT_EQ(e->compileFunctionFromString("Test.count()", "return arguments.length;"),
                       compileSucceeded);
+            EXPECT_EQ(e->compileFunctionFromString("Test.pair(first, second)", "return first - second;"),
+                      compileSucceeded);
+            EXPECT_EQ(e->compileFunctionFromString("Test.bad(arguments)", "return 1;"), compileFailed);
         })) << str(getExecutive().errorText);
         EXPECT_TRUE(executeString("return Test.seven() * 10 + Test.count(1, 2, 3);"));
         EXPECT_EQ(textOf(getReturnValue().get()), "73");
+        EXPECT_TRUE(executeString("return Test.pair(9, 4);"));
+        EXPECT_EQ(textOf(getReturnValue().get()), "5");
     });
 }
 

@@ -11,15 +11,14 @@
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/script-memory.hpp"
+#include "tests/script/script-thread-runner.hpp"
 #include "tests/script/value/script-thread.hpp"
 
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -28,22 +27,9 @@ namespace ExecutiveTest {
 
 using namespace Nuvra::Script;
 using Nuvra::Script::Testing::errorOf;
+using Nuvra::Script::Testing::inScriptThread;
 using Nuvra::Script::Testing::str;
 using Nuvra::Script::Testing::textOf;
-
-template <typename Body> void inScriptThread(Body&& body) {
-    std::thread thread([&] {
-        try {
-            initScriptMemory();
-            body();
-        } catch (const Zelo::Kor::Language::Error& error) {
-            ADD_FAILURE() << "Error: " << str(error.getMessage());
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << "exception: " << error.what();
-        }
-    });
-    thread.join();
-}
 
 // Whether the machine can run what the executive and the compiler emit; tests that run
 // programs wait for it.

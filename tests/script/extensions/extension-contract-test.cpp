@@ -1,12 +1,11 @@
 #include "script/extensions/extension-contract.hpp"
 #include "script/runtime/value/variable-number.hpp"
-#include "script/runtime/vm/script-memory.hpp"
+#include "tests/script/script-thread-runner.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace {
 
@@ -32,19 +31,17 @@ TEST(ExtensionContract, NumberTestRefusesSignAndNonFiniteAndTruncates) {
         {infinity, std::nullopt},
         {-infinity, std::nullopt},
     };
-    std::thread([&] {
-        initScriptMemory();
+    Nuvra::Script::Testing::inScriptThread([&] {
         for (const auto& c : cases) {
             const TPointer<Variable> value(VariableNumber::newVariable(c.number));
             EXPECT_EQ(acceptedCount(value.get()), c.count) << c.number;
             EXPECT_EQ(acceptedNumber(value.get()).has_value(), c.count.has_value()) << c.number;
         }
-    }).join();
+    });
 }
 
 TEST(ExtensionContract, InfoTextIsNameThenNoticeBlock) {
-    std::thread([] {
-        initScriptMemory();
+    Nuvra::Script::Testing::inScriptThread([] {
         const String info = extensionInfo("Console");
         const std::string text(info.data(), info.length());
         EXPECT_EQ(text.rfind("Console\r\n\r\n", 0), 0u);
@@ -54,7 +51,7 @@ TEST(ExtensionContract, InfoTextIsNameThenNoticeBlock) {
             ++lines;
         }
         EXPECT_EQ(lines, 5) << "name, empty line, two notice lines, closing line end";
-    }).join();
+    });
 }
 
 } // namespace

@@ -8,13 +8,11 @@
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
 #include "script/runtime/value/variable-array.hpp"
-#include "script/runtime/vm/script-memory.hpp"
+#include "tests/script/script-thread-runner.hpp"
 
 #include <gtest/gtest.h>
 
-#include <exception>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace LibraryTest {
@@ -26,22 +24,14 @@ inline std::string str(const String& text) {
 }
 
 template <typename Body> void inExecutive(Body&& body) {
-    std::thread thread([&] {
-        try {
-            initScriptMemory();
-            if (!initExecutive(0, nullptr, nullptr)) {
-                ADD_FAILURE() << "initialisation failed: " << str(getExecutive().errorText);
-            } else {
-                body();
-            }
-            endExecutive();
-        } catch (const Zelo::Kor::Language::Error& error) {
-            ADD_FAILURE() << "Error: " << str(error.getMessage());
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << "exception: " << error.what();
+    Testing::inScriptThread([&] {
+        if (!initExecutive(0, nullptr, nullptr)) {
+            ADD_FAILURE() << "initialisation failed: " << str(getExecutive().errorText);
+        } else {
+            body();
         }
+        endExecutive();
     });
-    thread.join();
 }
 
 // The value of a top-level return in the text, or what stopped the run.

@@ -209,6 +209,24 @@ TEST(ScriptNatives, IncludedFileStackFollowsIncludes) {
     });
 }
 
+// Each included file's name leaves the stack when its code ends, so a relative include is
+// sought beside the file that asks for it; getIncludedFile keeps naming the file included last.
+TEST(ScriptNatives, NestedIncludesSearchBesideTheIncludingFile) {
+    ScratchFolder folder;
+    const std::string a = folder.write("a.js", "seen[0] = Script.getIncludedFile();"
+                                               "Script.include('sub/b.js');"
+                                               "seen[2] = Script.getIncludedFile();"
+                                               "Script.include('c.js');");
+    folder.write("sub/b.js", "seen[1] = Script.getIncludedFile();");
+    folder.write("c.js", "seen[3] = Script.getIncludedFile();");
+    inExecutive([&] {
+        EXPECT_EQ(run("var seen = []; Script.include(" + quoted(a) + "); return seen;").text(),
+                  a + "," + folder.path("sub/b.js") + "," + folder.path("sub/b.js") + "," +
+                      folder.path("c.js"));
+        EXPECT_TRUE(getExecutive().instructionContext->includedFiles.empty());
+    });
+}
+
 TEST(ScriptNatives, IncludeOnceTakesEachFullPathOnce) {
     ScratchFolder folder;
     const std::string counter = folder.write("count.js", "counter = counter + 1;");
@@ -257,14 +275,30 @@ TEST(ScriptNatives, IncludeSkipLinesDropsLeadingLines) {
 
 TEST(ScriptNatives, FunctionsFromFilesAndTexts) {
     ScratchFolder folder;
-    const std::string body = folder.write("body.js", "return arguments[0] * arguments[1];");
+    const std::string body = folder.write("body.js", "return a * b;");
+    const std::string anonymous = folder.write("anonymous.js", "return arguments[0] * arguments[1];");
     inExecutive([&] {
         EXPECT_EQ(evaluate("Script.getFunctionFromString('return arguments.length;')(1, 2)"), "2");
         EXPECT_EQ(evaluate("Script.isUndefined(Script.__fn)"), "true");
         EXPECT_EQ(evaluate("(function() { Obj = {}; Script.setFunctionFromFile('Obj.f(a,b)', " +
                            quoted(body) + "); return Obj.f(6, 7); })()"),
                   "42");
-        EXPECT_EQ(evaluate("Script.getFunctionFromFile(" + quoted(body) + ")(2, 3)"), "6");
+        EXPECT_EQ(evaluate("Script.getFunctionFromFile(" + quoted(anonymous) + ")(2, 3)"), "6");
+        // Named parameters read the arguments; the body's own declarations stay global.
+        EXPECT_EQ(run("Script.setFunctionFromString('Script.g( x , y )',"
+                      " 'var sum = x + y; function twice(v) { return v * 2; } return twice(sum) + "
+                      "arguments.length;');"
+                      "return [Script.g(1, 2, 3), sum, twice(4), Script.g(5)];")
+                      .text(),
+                  "9,3,8,NaN");
+        EXPECT_EQ(evaluate("(function(a) { Script.setFunctionFromString('Script.h(b)', "
+                           "'return function() { return b; };'); return Script.h(a)(); })(11)"),
+                  "11");
+        EXPECT_EQ(thrownBy("Script.setFunctionFromString('Script.k(1x)', 'return 1;');"),
+                  "Compile error in  line 1 column 1\n");
+        // A missing object on the path is not made: the binding fails as an assignment would.
+        EXPECT_EQ(thrownBy("Script.setFunctionFromString('Missing.f(a)', 'return a;');"),
+                  thrownBy("Missing.f = 1;"));
         EXPECT_EQ(thrownBy("Script.getFunctionFromFile('missing.js');"), "Unable to open \"missing.js\"\n");
         EXPECT_EQ(thrownBy("Script.setFunctionFromString('f', 1);"), "invalid arguments");
         EXPECT_EQ(thrownBy("Script.getFunctionFromString('return ;;)');"),

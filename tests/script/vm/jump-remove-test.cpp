@@ -1,6 +1,7 @@
 #include "script/runtime/vm/call-procedures.hpp"
 #include "script/runtime/vm/splice.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
+#include "script/runtime/vm/variable-vm-program-counter.hpp"
 #include "tests/script/vm/program-builder.hpp"
 
 using namespace VmTest;
@@ -56,8 +57,11 @@ protected:
             removeSplicedRun(p.list(), guard, p.emit(1));
             return;
         }
-        enterSplicedCode(*context, guard, entry,
-                         p.emit(124, VariableOperator23::newVariable(nullptr, nullptr)));
+        InstructionNode* back = p.emit(124, VariableOperator23::newVariable(guard, context->nextPc));
+        static_cast<VariableVmProgramCounter*>(guard->value.operand.get())->pc = back;
+        context->nextPc = entry;
+        // As the executive does: the native's frame is no generator for the spliced code.
+        context->contextFunction->callee.reset();
     }
 
     static inline JumpRemove* current = nullptr;

@@ -1,0 +1,32 @@
+#pragma once
+
+// Runs a test body in a thread of its own, so it gets a fresh executive and script memory, and
+// thread exit tears them down as it would in the program. What the body throws fails the test.
+
+#include "base/language/error.hpp"
+#include "script/runtime/vm/script-memory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <string>
+#include <thread>
+
+namespace Nuvra::Script::Testing {
+
+template <typename Body> void inScriptThread(Body&& body) {
+    std::thread thread([&] {
+        try {
+            initScriptMemory();
+            body();
+        } catch (const Zelo::Kor::Language::Error& error) {
+            const String& message = error.getMessage();
+            ADD_FAILURE() << "Error: " << std::string(message.data(), message.length());
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "exception: " << error.what();
+        }
+    });
+    thread.join();
+}
+
+} // namespace Nuvra::Script::Testing

@@ -1,0 +1,2 @@
+// The body of a function made by Script.setFunctionFromFile.
+return "body " + arguments.length;

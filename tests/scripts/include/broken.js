@@ -1,0 +1,2 @@
+// Does not compile.
+var x = (1;

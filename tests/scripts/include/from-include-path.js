@@ -1,0 +1,2 @@
+// Found through the include path.
+Console.writeLn("include/from-include-path.js");

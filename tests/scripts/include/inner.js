@@ -1,0 +1,2 @@
+// Found beside outer.js.
+Console.writeLn("inner.js runs as " + Script.getIncludedFile());

@@ -1,0 +1,2 @@
+// Counts its runs.
+onceRuns = onceRuns + 1;

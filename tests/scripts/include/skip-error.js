@@ -1,0 +1,3 @@
+skipped line
+skipped line
+x = ;
