@@ -131,14 +131,24 @@ std::uint32_t File::read(void* output, std::uint32_t size) {
     if (impl->stream == nullptr) {
         return 0;
     }
-    return static_cast<std::uint32_t>(fread(output, 1, size, impl->stream));
+    // Line readers ask for one unit at a time; a file belongs to one thread, so the stream's
+    // lock is not needed, and the single-byte path avoids fread's per-call overhead.
+    if (size == 1) {
+        const int unit = getc_unlocked(impl->stream);
+        if (unit == EOF) {
+            return 0;
+        }
+        *static_cast<unsigned char*>(output) = static_cast<unsigned char>(unit);
+        return 1;
+    }
+    return static_cast<std::uint32_t>(fread_unlocked(output, 1, size, impl->stream));
 }
 
 std::uint32_t File::write(const void* input, std::uint32_t size) {
     if (impl->stream == nullptr) {
         return 0;
     }
-    return static_cast<std::uint32_t>(fwrite(input, 1, size, impl->stream));
+    return static_cast<std::uint32_t>(fwrite_unlocked(input, 1, size, impl->stream));
 }
 
 bool File::seekTo(std::int64_t offset, int origin) {

@@ -103,7 +103,8 @@ bool removeFile(const std::string& path) {
 namespace {
 
 bool copyFileAs(const std::string& source, const std::string& target, ReplacementFile::Mode mode) {
-    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Non-blocking, so that a named pipe is refused below instead of waiting for a writer.
+    FileDescriptor input(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat status {};
     if (input.get() < 0 || fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
         isSameFile(status, target)) {
