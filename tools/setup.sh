@@ -7,8 +7,11 @@ packages=(
   libssl-dev libpng-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool imagemagick openbox
-  python3 coreutils python3-cryptography-vectors duktape
+  python3 coreutils python3-cryptography-vectors duktape mujs lua5.4
+  clang-14 libclang-rt-14-dev
 )
+# npm fetches the parser's outside-input sources; a Node.js installed otherwise brings its own.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

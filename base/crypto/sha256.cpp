@@ -2,6 +2,7 @@
 
 #include "base/crypto/sha2-compress.hpp"
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 namespace Zelo::Kor::Crypto {
@@ -33,9 +34,7 @@ struct Shape {
 
 // The processor's SHA extensions: two rounds per instruction and the message schedule in four
 // words at a time. The state lives as the lane pairs ABEF and CDGH that the instructions use.
-#pragma GCC push_options
-#pragma GCC target("sha,sse4.1,ssse3")
-void compressWithShaExtensions(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
+__attribute__((target("sha,sse4.1,ssse3"))) void compressWithShaExtensions(std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bll, 0x0405060700010203ll);
     __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
     __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4));
@@ -74,14 +73,19 @@ void compressWithShaExtensions(std::uint32_t* state, const std::uint8_t* blocks,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
 }
-#pragma GCC pop_options
-
 using Compress = void (*)(std::uint32_t*, const std::uint8_t*, std::size_t);
 
+// Asked of the processor directly: not every compiler's feature test knows the SHA extensions.
+bool hasShaExtensions() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_SSSE3) == 0 || (c & bit_SSE4_1) == 0) {
+        return false;
+    }
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_SHA) != 0;
+}
+
 Compress chooseCompress() {
-    if (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1"))
-        return compressWithShaExtensions;
-    return Sha256Algorithm::compressPortable;
+    return hasShaExtensions() ? compressWithShaExtensions : Sha256Algorithm::compressPortable;
 }
 
 } // namespace
