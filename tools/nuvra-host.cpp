@@ -1,10 +1,9 @@
 // nuvra-host FILE [ARG...]: runs one script file in an executive whose argument array is FILE
 // then the ARGs, with every built-in extension registered. Exits 0, or prints the executive's
 // last error to stderr and exits 1. A tool for tests and benchmarks.
-// NUVRA_HOST_OPTIMISER=0 in the environment compiles the script without the peephole optimiser,
-// so that tests can show both builds of a program behave alike.
+// NUVRA_HOST_OPTIMISER=0 in the environment compiles the whole program, standard library
+// included, without the peephole optimiser, so that tests can show both builds behave alike.
 
-#include "script/compiler/asm.hpp"
 #include "script/extensions/built-in-extensions.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/vm/script-memory.hpp"
@@ -39,17 +38,9 @@ bool isOptimiserOff() {
     return setting != nullptr && std::strcmp(setting, "0") == 0;
 }
 
-// The standard library is compiled before this runs; everything after it (extension set-up and
-// the script itself) is compiled without the optimiser.
-void registerWithoutOptimiser(ExecutiveX_* executive) {
-    executive->getAssembler()->setOptimizing(false);
-    Extension::registerBuiltInExtensions(executive);
-}
-
 bool run(int count, char** arguments) {
-    const ExtensionRegistration registration =
-        isOptimiserOff() ? registerWithoutOptimiser : Extension::registerBuiltInExtensions;
-    if (!initExecutive(count, arguments, registration)) {
+    getExecutive().setOptimizing(!isOptimiserOff());
+    if (!initExecutive(count, arguments, Extension::registerBuiltInExtensions)) {
         return false;
     }
     const std::string call = "Script.include(" + quoted(arguments[0]) + ");";

@@ -63,12 +63,13 @@ String requireIncludeFile(InstructionContext& context, const ExecutiveX_& execut
     return found;
 }
 
-// Runs one include of a found file with its name on the stack of included files; the included
-// code pops it when it ends. A failed include leaves the stack as it was.
+// Runs one include of a found file with its name on the stack of included files; leaving this
+// native's frame pops it, whether the included code ends, returns early or throws. A failed
+// include leaves the stack as it was.
 template <typename Include>
 void includeFound(InstructionContext& context, const ExecutiveX_& executive, const String& name,
                   const String& found, Include&& include) {
-    context.includedFiles.push_back(found);
+    context.pushIncludedFile(found);
     const int result = include(found.data());
     if (result == compileSucceeded) {
         context.lastIncludedFile = found;

@@ -18,6 +18,5 @@ constexpr std::uint32_t globalReference = 77;
 constexpr std::uint32_t memberReference = 78;
 constexpr std::uint32_t stop = 122;
 constexpr std::uint32_t jumpRemove = 124;
-constexpr std::uint32_t popIncludedFile = 137;
 
 } // namespace Nuvra::Script::EmittedKind

@@ -103,8 +103,7 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
 // one-shot jump back to where the run would have gone; the run then enters the block next.
 // Links made while the block was built go with it: the block frees itself, and no entry of
 // the link map may outlive the nodes it names.
-template <typename Compile>
-int ExecutiveX_::splice(InstructionContext& context, SpliceEnd end, Compile&& compile) {
+template <typename Compile> int ExecutiveX_::splice(InstructionContext& context, Compile&& compile) {
     Asm& code = requireAssembler();
     InstructionNode* guard = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
     InstructionNode* entry = code.assemble(EmittedKind::nop, {});
@@ -113,9 +112,6 @@ int ExecutiveX_::splice(InstructionContext& context, SpliceEnd end, Compile&& co
         removeSplicedRun(*getProgram(), guard, code.assemble(EmittedKind::nop, {}));
         code.emptyLinkMap();
         return result;
-    }
-    if (end == SpliceEnd::popIncludedFile) {
-        code.assemble(EmittedKind::popIncludedFile, {});
     }
     InstructionNode* back = code.assembleProgramCounter(EmittedKind::jumpRemove, guard, {});
     code.linkProgramCounter(guard, back);
@@ -131,35 +127,34 @@ int ExecutiveX_::splice(InstructionContext& context, SpliceEnd end, Compile&& co
 }
 
 int ExecutiveX_::includeFile(InstructionContext& context, const char* fileName) {
-    return splice(context, SpliceEnd::popIncludedFile, [&] { return compileFile(fileName); });
+    return splice(context, [&] { return compileFile(fileName); });
 }
 
 int ExecutiveX_::includeFileSkipLines(InstructionContext& context, const char* fileName,
                                       std::uint32_t lines) {
-    return splice(context, SpliceEnd::popIncludedFile, [&] { return compileFileSkipLines(fileName, lines); });
+    return splice(context, [&] { return compileFileSkipLines(fileName, lines); });
 }
 
 int ExecutiveX_::includeString(InstructionContext& context, const char* text) {
-    return splice(context, SpliceEnd::plain, [&] { return compileString(text); });
+    return splice(context, [&] { return compileString(text); });
 }
 
 int ExecutiveX_::includeStringSkipLines(InstructionContext& context, const char* text, std::uint32_t lines) {
-    return splice(context, SpliceEnd::plain, [&] { return compileStringSkipLines(text, lines); });
+    return splice(context, [&] { return compileStringSkipLines(text, lines); });
 }
 
 int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char* name,
                                          const char* fileName) {
-    return splice(context, SpliceEnd::popIncludedFile,
-                  [&] { return compileFunctionFromFile(name, fileName); });
+    return splice(context, [&] { return compileFunctionFromFile(name, fileName); });
 }
 
 int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name, const char* text) {
-    return splice(context, SpliceEnd::plain, [&] { return compileFunctionFromString(name, text); });
+    return splice(context, [&] { return compileFunctionFromString(name, text); });
 }
 
 int ExecutiveX_::includeExtensionInit(InstructionContext& context, ExtensionEntry entry,
                                       ExecutiveExtension* record) {
-    return splice(context, SpliceEnd::plain, [&] {
+    return splice(context, [&] {
         if (entry == nullptr) {
             return compileFailed;
         }

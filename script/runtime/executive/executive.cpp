@@ -95,9 +95,17 @@ InstructionList* ExecutiveX_::getProgram() const {
     return assembler ? assembler->getInstructionList() : nullptr;
 }
 
+void ExecutiveX_::setOptimizing(bool on) {
+    optimizing = on;
+    if (assembler) {
+        assembler->setOptimizing(on);
+    }
+}
+
 void ExecutiveX_::initVm() {
     registerCallHook();
     assembler = std::make_unique<Asm>();
+    assembler->setOptimizing(optimizing);
     instructionContext = InstructionContext::newContext();
     InstructionContext& context = *instructionContext;
     context.initSymbols();

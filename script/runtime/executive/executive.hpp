@@ -79,8 +79,8 @@ public:
     // Splices: compile into the running program so that the code runs right after the
     // current instruction of `context` and removes itself when it reaches its end. The
     // results are those of the compile entries; a failure leaves the program as it was.
-    // The code spliced from a file ends by popping the name its caller pushed on the
-    // context's included files.
+    // The stack of included files is the caller's: a native that pushes a file's name with
+    // InstructionContext::pushIncludedFile has it dropped when the native's frame is left.
     int includeFile(InstructionContext& context, const char* fileName);
     int includeFileSkipLines(InstructionContext& context, const char* fileName, std::uint32_t lines);
     int includeString(InstructionContext& context, const char* text);
@@ -89,6 +89,12 @@ public:
     int includeFunctionFromString(InstructionContext& context, const char* name, const char* text);
     // 1 when the entry threw; what it appended is then removed.
     int includeExtensionInit(InstructionContext& context, ExtensionEntry entry, ExecutiveExtension* record);
+
+    // Whether the assembler runs its peephole optimiser (on by default). Set before
+    // initExecutive, it holds for everything compiled, the standard library included; the
+    // setting outlives endVm.
+    void setOptimizing(bool on);
+    bool isOptimizing() const { return optimizing; }
 
     Asm* getAssembler() const { return assembler.get(); }
     InstructionList* getProgram() const;
@@ -119,8 +125,7 @@ private:
     // The argument names of a text compiled as a function body.
     using Parameters = std::vector<std::string>;
     TPointer<InstructionContext> newCallContext();
-    enum class SpliceEnd { plain, popIncludedFile };
-    template <typename Compile> int splice(InstructionContext& context, SpliceEnd end, Compile&& compile);
+    template <typename Compile> int splice(InstructionContext& context, Compile&& compile);
 
     Asm& requireAssembler() const;
     int compileSource(Source& source);
@@ -132,6 +137,7 @@ private:
 
     std::unique_ptr<Asm> assembler;
     std::uint32_t nativeCallDepth = 0;
+    bool optimizing = true;
 };
 
 // The calling thread's executive, built on first use.

@@ -14,6 +14,8 @@
 #include "script/runtime/vm/unwind.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
 
+#include <utility>
+
 namespace Nuvra::Script {
 
 using Zelo::Kor::Language::Error;
@@ -121,7 +123,8 @@ void enter(InstructionContext* context, VariableVmFunction& function, const Call
 }
 
 // The running function ends with the callee's hand-back: its contexts go, and the callee
-// answers straight to the running function's caller.
+// answers straight to the running function's caller. The frame's included-file mark goes over
+// to the callee, so that the stack of included files reads as it would in a plain call.
 void enterInPlace(InstructionContext* context, VariableVmFunction& function, const Call& call) {
     ExecutiveContextFunction& frame = *context->contextFunction;
     resetGenerator(frame.callee.get());
@@ -131,11 +134,14 @@ void enterInPlace(InstructionContext* context, VariableVmFunction& function, con
         return;
     }
     InstructionNode* const resumePc = frame.resumePc;
+    const std::size_t includedFilesMark =
+        std::exchange(frame.includedFilesMark, ExecutiveContextPc::noIncludedFilesMark);
     while (context->contextPc != &frame) {
         leaveContext(*context, 0);
     }
     context->popContext();
     resumeGenerator(*context, function, call.thisValue.get(), call.arguments, resumePc);
+    context->currentFunction().includedFilesMark = includedFilesMark;
 }
 
 VariableVmFunction* scriptFunction(const Call& call) {

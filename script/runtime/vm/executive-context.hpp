@@ -14,6 +14,7 @@ class FunctionParent;
 class ExecutiveContextPc : public Object {
 public:
     static constexpr std::size_t noValueStackMark = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t noIncludedFilesMark = std::numeric_limits<std::size_t>::max();
 
     ExecutiveContextPc();
     ExecutiveContextPc(const ExecutiveContextPc&) = delete;
@@ -64,6 +65,9 @@ public:
     TPointerX<VariableArray> arguments;
     TPointerX<VariableArray> variables;
     TPointerX<FunctionParent> functionParent; // the closure link to the enclosing levels
+    // Set on the frame whose code is an included file's: the depth the stack of included files
+    // goes back to when the frame is left, however it is left.
+    std::size_t includedFilesMark = noIncludedFilesMark;
 };
 
 } // namespace Nuvra::Script

@@ -93,16 +93,17 @@ ExecutiveContextFunction* InstructionContext::pushFunction() {
 }
 
 void InstructionContext::popContext() {
-    if (contextStack.empty()) {
-        throw Error("context stack empty");
-    }
-    contextStack.pop_back();
-    followContextTop();
+    takeContext();
 }
 
 TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     if (contextStack.empty()) {
         throw Error("context stack empty");
+    }
+    // A frame moved off the stack whole, as a suspending generator's is, is left as much as a
+    // popped one.
+    if (contextPc == contextFunction) {
+        leaveIncludedFiles(*contextFunction);
     }
     TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
     contextStack.pop_back();
@@ -113,6 +114,27 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
 void InstructionContext::pushContext(TPointer<ExecutiveContextPc> context) {
     contextStack.push_back(std::move(context));
     followContextTop();
+}
+
+void InstructionContext::pushIncludedFile(const String& name) {
+    // A frame marked already (an included file that tail-calls another include) keeps its first
+    // mark, so leaving it drops both names.
+    if (contextFunction != nullptr &&
+        contextFunction->includedFilesMark == ExecutiveContextPc::noIncludedFilesMark) {
+        contextFunction->includedFilesMark = includedFiles.size();
+    }
+    includedFiles.push_back(name);
+}
+
+void InstructionContext::leaveIncludedFiles(ExecutiveContextFunction& frame) {
+    const std::size_t mark = frame.includedFilesMark;
+    if (mark == ExecutiveContextPc::noIncludedFilesMark) {
+        return;
+    }
+    frame.includedFilesMark = ExecutiveContextPc::noIncludedFilesMark;
+    if (includedFiles.size() > mark) {
+        includedFiles.erase(includedFiles.begin() + static_cast<std::ptrdiff_t>(mark), includedFiles.end());
+    }
 }
 
 ExecutiveContextPc& InstructionContext::currentBlock() const {

@@ -60,6 +60,14 @@ public:
     ExecutiveContextFunction& currentFunction() const;
     std::size_t contextDepth() const { return contextStack.size(); }
 
+    // Pushes the name of a file whose code is about to run in the current function context and
+    // marks that context: leaving it by its end, a return, a throw or a yield (the frame of a
+    // generator tail-called by the file's code) drops the name again, so a file left early never
+    // stays on the stack.
+    void pushIncludedFile(const String& name);
+    // Drops what was pushed on the stack of included files since `frame` was marked.
+    void leaveIncludedFiles(ExecutiveContextFunction& frame);
+
     // The local-variable or argument array of the function that many closure levels out
     // (1: the one that made the running function); null for level 0, a chain that ends
     // first, or a level that kept no such array.
@@ -68,7 +76,7 @@ public:
 
     std::vector<TPointer<Variable>> valueStack;
     // Names of the files whose code is being included, the innermost last: the include
-    // natives push one, the included code pops it at its end (kind 137).
+    // natives push one (pushIncludedFile), leaving the native's function context pops it.
     std::vector<String> includedFiles;
     // The name of the file included most recently; it outlives the file's code. Empty until
     // a file is included.

@@ -99,6 +99,44 @@ TEST(ExecutiveLifeCycle, ExecuteStringKeepsTheValueOfATopLevelReturn) {
     });
 }
 
+// Fused kinds come from the optimiser alone.
+std::size_t countFused(const InstructionNode* first) {
+    std::size_t fused = 0;
+    for (std::uint32_t kind : kindsOf(first)) {
+        const InstructionKind* row = findInstructionKind(kind);
+        fused += row != nullptr && row->operand == OperandForm::Fused ? 1 : 0;
+    }
+    return fused;
+}
+
+std::size_t fusedInLibrary = 0;
+
+// Runs once the standard library is compiled and before it runs (which moves function bodies
+// out of the program).
+void countFusedInLibrary(ExecutiveX_* executive) {
+    fusedInLibrary = countFused(executive->getProgram()->getHead());
+}
+
+// The setting is read when the assembler is built, so it also decides how the standard library
+// is compiled.
+TEST(ExecutiveLifeCycle, OptimiserSettingHoldsForTheStandardLibrary) {
+    SKIP_UNLESS_MACHINE_RUNS();
+    for (const bool optimizing : {true, false}) {
+        inScriptThread([optimizing] {
+            ExecutiveX_& executive = getExecutive();
+            executive.setOptimizing(optimizing);
+            ASSERT_TRUE(initExecutive(0, nullptr, countFusedInLibrary)) << str(executive.errorText);
+            EXPECT_EQ(fusedInLibrary > 0, optimizing) << fusedInLibrary << " fused instructions";
+            EXPECT_EQ(executive.getAssembler()->isOptimizing(), optimizing);
+            EXPECT_TRUE(executeString("return [3, 1, 2].sort().join('');")) << str(executive.errorText);
+            EXPECT_EQ(textOf(getReturnValue().get()), "123");
+            executive.setOptimizing(!optimizing);
+            EXPECT_EQ(executive.getAssembler()->isOptimizing(), !optimizing)
+                << "applies to a running assembler";
+        });
+    }
+}
+
 TEST(ExecutiveLifeCycle, ExecuteStringFailures) {
     inScriptThread([] {
         EXPECT_FALSE(executeString("return 1;"));

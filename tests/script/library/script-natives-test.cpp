@@ -2,7 +2,9 @@
 
 #include "script/runtime/value/variable-associative-array.hpp"
 #include "script/runtime/value/variable-resource.hpp"
+#include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-utf16.hpp"
+#include "script/runtime/vm/call-procedures.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -225,6 +227,63 @@ TEST(ScriptNatives, NestedIncludesSearchBesideTheIncludingFile) {
                       folder.path("c.js"));
         EXPECT_TRUE(getExecutive().instructionContext->includedFiles.empty());
     });
+}
+
+// Probe.includedFiles(): the stack of included files of the running context, the names cut to
+// what follows probeRoot, joined by commas.
+std::string probeRoot;
+
+void probeIncludedFiles(InstructionContext& context, Variable*) {
+    std::string names;
+    for (const String& name : context.includedFiles) {
+        std::string text = str(name);
+        if (text.rfind(probeRoot, 0) == 0) {
+            text.erase(0, probeRoot.size());
+        }
+        names += (names.empty() ? "" : ",") + text;
+    }
+    context.push(VariableString::newVariable(String(names.c_str())));
+    instructionReturn(&context, nullptr);
+}
+
+void registerProbe(ExecutiveX_* executive) {
+    executive->compileStringX("Probe = {};");
+    executive->setNativeVmFunction("Probe.includedFiles", probeIncludedFiles, nullptr);
+}
+
+// However an included file's code is left (its end, a top-level return, a throw caught outside
+// it, a generator it calls last suspending, an include it ends with), its name leaves the stack
+// then and not before; both builds of the program, with and without tail calls, agree.
+TEST(ScriptNatives, IncludedFileLeavesTheStackOnEveryExit) {
+    ScratchFolder folder;
+    probeRoot = folder.path("");
+    const std::string outer = folder.write(
+        "outer.js", "function gen() { while (true) { yield Probe.includedFiles(); } }"
+                    "seen.push(Probe.includedFiles());"
+                    "Script.include('sub/returns.js'); seen.push(Probe.includedFiles());"
+                    "try { Script.include('sub/throws.js'); } catch (e) {} seen.push(Probe.includedFiles());"
+                    "seen.push(Script.include('sub/tail.js')); seen.push(Probe.includedFiles());"
+                    "seen.push(Script.include('sub/tail.js')); seen.push(Probe.includedFiles());"
+                    "seen.push(Script.include('sub/delegates.js')); seen.push(Probe.includedFiles());");
+    folder.write("sub/returns.js",
+                 "seen.push(Probe.includedFiles()); if (true) { return 1; } seen.push('never');");
+    folder.write("sub/throws.js", "seen.push(Probe.includedFiles()); throw new Error('out');");
+    folder.write("sub/tail.js", "return gen();");
+    folder.write("sub/delegates.js", "return Script.include('delegate.js');");
+    folder.write("sub/delegate.js", "return Probe.includedFiles();");
+    for (const bool optimizing : {true, false}) {
+        Testing::inScriptThread([&] {
+            getExecutive().setOptimizing(optimizing);
+            ASSERT_TRUE(initExecutive(0, nullptr, registerProbe)) << str(getExecutive().errorText);
+            EXPECT_EQ(
+                run("var seen = []; Script.include(" + quoted(outer) + "); return seen.join(' | ');").text(),
+                "outer.js | outer.js,sub/returns.js | outer.js | outer.js,sub/throws.js | outer.js | "
+                "outer.js,sub/tail.js | outer.js | outer.js,sub/tail.js | outer.js | "
+                "outer.js,sub/delegates.js,sub/delegate.js | outer.js")
+                << (optimizing ? "optimised" : "unoptimised");
+            endExecutive();
+        });
+    }
 }
 
 TEST(ScriptNatives, IncludeOnceTakesEachFullPathOnce) {

@@ -1,0 +1,2 @@
+// Only beside delegates.js.
+return "found beside delegates.js";

@@ -1,0 +1,5 @@
+// Returns before its end.
+if (true) {
+    return "before the end";
+}
+show("never", "runs");
