@@ -1,0 +1,9 @@
+// Recursive calls: the naive Fibonacci number.
+if (typeof(print) == "undefined") { Script.requireExtension("Console"); print = Console.writeLn; }
+function fib(n) {
+    if (n < 2) {
+        return n;
+    }
+    return fib(n - 1) + fib(n - 2);
+}
+print(fib(27));
