@@ -29,12 +29,49 @@ void Object::clearBackLinks() noexcept {
     pointerXList = nullptr;
 }
 
+namespace {
+
+// How far the shortcut of lossCheck looks: links to follow, and link nodes to read in all.
+constexpr int nearbyDepth = 8;
+constexpr int nearbyBudget = 32;
+
+} // namespace
+
+// Looks for a keeping owner that reaches this object through at most `depth` member links,
+// which is what the cycle test would find too. Every node read is taken from `budget`.
+// Answers keeperFound, a spent budget (below zero), or what is left of the budget.
+int Object::searchKeeper(int depth, int budget) const noexcept {
+    for (const PointerXNode* node = pointerXList; node != nullptr; node = node->next) {
+        if (--budget < 0) {
+            return budget;
+        }
+        const Object* owner = node->owner;
+        if (owner == nullptr || owner == this) {
+            continue;
+        }
+        if (keepsTargets(owner)) {
+            return keeperFound;
+        }
+        if (depth > 1) {
+            budget = owner->searchKeeper(depth - 1, budget);
+            if (budget < 0) {
+                return budget;
+            }
+        }
+    }
+    return budget;
+}
+
+// Most objects that lose their last count are still held by members of a live object a few
+// links away; that is seen without a stamp or a full walk.
 void Object::lossCheck() {
-    if (pointerXList != nullptr) {
-        collectCycle();
+    if (pointerXList == nullptr) {
+        freeMemory();
         return;
     }
-    freeMemory();
+    if (searchKeeper(nearbyDepth, nearbyBudget) != keeperFound) {
+        collectCycle();
+    }
 }
 
 void Object::unlinkPointerX(PointerXNode* node) {
@@ -88,7 +125,7 @@ bool Object::isUnreachable(std::int64_t stamp) {
             if (owner == nullptr) {
                 continue;
             }
-            if (owner->deleteMemory == nullptr || owner->referenceCount != 0) {
+            if (keepsTargets(owner)) {
                 work.clear();
                 return false;
             }

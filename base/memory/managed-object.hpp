@@ -74,6 +74,12 @@ public:
     void lossCheck();
 
 private:
+    // A root (no deleteMemory) or an object with counts keeps whatever its members link to.
+    static bool keepsTargets(const Object* owner) noexcept {
+        return owner->deleteMemory == nullptr || owner->referenceCount != 0;
+    }
+    static constexpr int keeperFound = -2; // below zero, like a spent budget
+    int searchKeeper(int depth, int budget) const noexcept;
     void removePointerX(PointerXNode* node) noexcept;
     void clearBackLinks() noexcept;
 };

@@ -10,9 +10,7 @@ ElementArray::Page::Page(Object* owner) {
     }
 }
 
-ElementArray::ElementArray(Object* owner) : owner(owner) {
-    pages.push_back(std::make_unique<Page>(owner));
-}
+ElementArray::ElementArray(Object* owner) : owner(owner) {}
 
 ElementArray::~ElementArray() {
     empty();
@@ -48,6 +46,13 @@ void ElementArray::empty() {
     while (used > 0) {
         --used;
         at(used).reset();
+    }
+}
+
+void ElementArray::reset() {
+    empty();
+    if (pages.size() > 1) {
+        pages.resize(1);
     }
 }
 

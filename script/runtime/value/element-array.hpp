@@ -10,8 +10,8 @@ namespace Nuvra::Script {
 
 // Paged storage of member links: pages of 16 slots that never move, so a slot reference stays
 // valid while the array grows. The page table grows geometrically (only it is copied, and not
-// on every page). Every slot's owner is the value that embeds the array, so cycles through
-// elements are found by the cycle test.
+// on every page); the first page is made with the first element. Every slot's owner is the
+// value that embeds the array, so cycles through elements are found by the cycle test.
 class ElementArray {
 public:
     static constexpr std::uint32_t pageBits = 4;
@@ -38,6 +38,9 @@ public:
     bool remove(std::uint32_t index);
     // Empties every slot in use; the pages stay.
     void empty();
+    // Empties the array for reuse: the first page stays, so that a reused array of a few
+    // elements (an argument list) allocates nothing.
+    void reset();
 
 private:
     static constexpr std::uint32_t pageMask = pageSize - 1;

@@ -33,11 +33,13 @@ VariableArray* VariableArray::newVariable() {
     return newPooled<VariableArray>();
 }
 
-TPointerX<Variable>& VariableArray::index(std::uint32_t i) {
-    TPointerX<Variable>& slot = value.slot(i);
-    if (slot.isNull()) {
-        slot = Variable::newVariable();
-    }
+void VariableArray::memoryPoolReset() {
+    value.reset();
+    lengthValue.reset();
+}
+
+TPointerX<Variable>& VariableArray::fillHole(TPointerX<Variable>& slot) {
+    slot = Variable::newVariable();
     return slot;
 }
 

@@ -15,9 +15,14 @@ public:
 
     VariableArray();
     static VariableArray* newVariable();
+    // The pool's reset: a fresh empty array that keeps its first page of elements.
+    void memoryPoolReset();
 
     // Slot i made to exist and to hold a value (a missing argument reads as undefined).
-    TPointerX<Variable>& index(std::uint32_t i);
+    TPointerX<Variable>& index(std::uint32_t i) {
+        TPointerX<Variable>& slot = value.slot(i);
+        return slot.isNull() ? fillHole(slot) : slot;
+    }
     std::uint32_t length() const { return value.length(); }
     String join(const String& separator);
 
@@ -34,6 +39,9 @@ public:
     bool hasProperty(Variable* index) override;
     String getType() override;
     Variable* clone(SymbolList& symbols) override;
+
+private:
+    static TPointerX<Variable>& fillHole(TPointerX<Variable>& slot);
 };
 
 // An element index from a key value: false for NaN, the infinities, a set sign bit and any

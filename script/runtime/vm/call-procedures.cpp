@@ -22,13 +22,24 @@ using Zelo::Kor::Language::Error;
 
 namespace {
 
-// The operands of one call, held until it has been made.
+// The operands of one call, held until it has been made. A callee found as a member is
+// counted only when nothing owns it: else its owner keeps it while a script function is
+// entered, and applyOther holds a native one for its run. Not counting spares the release a
+// reachability test on every call.
 struct Call {
-    TPointer<Variable> callee;
-    TPointer<Variable> thisValue; // null: the callee decides (kinds 92, 97)
-    TPointer<Variable> held;      // what keeps `arguments` alive: the array or apply's wrapper
+    Variable* callee = nullptr;
+    TPointer<Variable> heldCallee; // popped off the value stack, or made by the look-up
+    TPointer<Variable> thisValue;  // null: the callee decides (kinds 92, 97)
+    TPointer<Variable> held;       // what keeps `arguments` alive: the array or apply's wrapper
     VariableArray* arguments = nullptr;
     bool fillAll = false; // kinds 95 and 96 fill callee, arguments and variables always
+
+    void findCallee(Variable* found) {
+        callee = found;
+        if (found != nullptr && found->referenceCount == 0 && found->pointerXList == nullptr) {
+            heldCallee = found;
+        }
+    }
 
     void takeArguments(TPointer<Variable> value) {
         arguments = &argumentArray(value.get());
@@ -43,20 +54,22 @@ template <TPointer<Variable> Call::*... members> Call popOperands(InstructionCon
     Call call;
     TPointer<Variable> arguments = context->pop();
     ((call.*members = context->pop()), ...);
+    call.callee = call.heldCallee.get();
     call.takeArguments(std::move(arguments));
     return call;
 }
 
-constexpr PopCall popPlain = popOperands<&Call::callee>;
-constexpr PopCall popConstructor = popOperands<&Call::callee, &Call::thisValue>;
-constexpr PopCall popWithThis = popOperands<&Call::thisValue, &Call::callee>;
+constexpr PopCall popPlain = popOperands<&Call::heldCallee>;
+constexpr PopCall popConstructor = popOperands<&Call::heldCallee, &Call::thisValue>;
+constexpr PopCall popWithThis = popOperands<&Call::thisValue, &Call::heldCallee>;
 
 // The real argument array is element 0 of the wrapper, made when missing.
 Call popApply(InstructionContext* context, Variable*) {
     Call call;
     TPointer<Variable> wrapper = context->pop();
     call.thisValue = context->pop();
-    call.callee = context->pop();
+    call.heldCallee = context->pop();
+    call.callee = call.heldCallee.get();
     call.fillAll = true;
     Variable* array = argumentArray(wrapper.get()).index(0).get();
     call.arguments = &argumentArray(array);
@@ -69,7 +82,7 @@ Call popMember(InstructionContext* context, Variable* operand) {
     TPointer<Variable> arguments = context->pop();
     call.thisValue = context->pop();
     call.fillAll = true;
-    call.callee = call.thisValue->operatorReference(symbolOf(operand));
+    call.findCallee(call.thisValue->operatorReference(symbolOf(operand)));
     if (call.callee == nullptr) {
         throw Error("call to a member function on a non-object");
     }
@@ -80,7 +93,7 @@ Call popMember(InstructionContext* context, Variable* operand) {
 Call popGlobal(InstructionContext* context, Variable* operand) {
     Call call;
     TPointer<Variable> arguments = context->pop();
-    call.callee = getGlobalObject()->operatorReference(symbolOf(operand));
+    call.findCallee(getGlobalObject()->operatorReference(symbolOf(operand)));
     call.takeArguments(std::move(arguments));
     return call;
 }
@@ -107,7 +120,8 @@ void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, co
 // Native functions and values that are no functions at all answer at once.
 void applyOther(InstructionContext* context, const Call& call) {
     Variable* thisValue = call.thisValue != nullptr ? call.thisValue.get() : getValueUndefined().get();
-    const TPointer<Variable> result = call.callee->functionApply(thisValue, call.arguments);
+    const TPointer<Variable> callee(call.callee);
+    const TPointer<Variable> result = callee->functionApply(thisValue, call.arguments);
     context->push(result != nullptr ? result.get() : getValueUndefined().get());
 }
 
@@ -145,9 +159,8 @@ void enterInPlace(InstructionContext* context, VariableVmFunction& function, con
 }
 
 VariableVmFunction* scriptFunction(const Call& call) {
-    return isVariable<VariableVmFunction>(call.callee.get())
-               ? static_cast<VariableVmFunction*>(call.callee.get())
-               : nullptr;
+    return isVariable<VariableVmFunction>(call.callee) ? static_cast<VariableVmFunction*>(call.callee)
+                                                       : nullptr;
 }
 
 template <PopCall popCall> void call(InstructionContext* context, Variable* operand) {

@@ -3,12 +3,15 @@
 #include "script/runtime/vm/instruction.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace Nuvra::Script {
 
 class ExecutiveContextFunction;
 class FunctionParent;
+class VariableReferenceObject;
 
 // A block of running code: where break, continue, a caught throw and finally code go from it.
 class ExecutiveContextPc : public Object {
@@ -68,6 +71,17 @@ public:
     // Set on the frame whose code is an included file's: the depth the stack of included files
     // goes back to when the frame is left, however it is left.
     std::size_t includedFilesMark = noIncludedFilesMark;
+
+    // A reference to one of the frame's own arguments (`ofArguments` true) or locals. A reference
+    // never changes once made, so one per slot is made and handed out again while the frame runs,
+    // instead of a new object on every assignment. The frame counts them, so it drops them when
+    // it leaves the context stack: a frame kept by a suspended generator must count nothing.
+    VariableReferenceObject* ownReference(bool ofArguments, std::uint32_t index);
+    void dropOwnReferences();
+
+private:
+    std::vector<TPointer<VariableReferenceObject>> argumentReferences;
+    std::vector<TPointer<VariableReferenceObject>> variableReferences;
 };
 
 } // namespace Nuvra::Script

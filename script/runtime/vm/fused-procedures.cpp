@@ -32,11 +32,19 @@ const VariableOperator31& comparison(Variable* operand) {
     return *static_cast<VariableOperator31*>(operand);
 }
 
+// A number the slot alone holds takes the step in place.
+void stepSlot(TPointerX<Variable>& slot) {
+    if (VariableNumber* sole = soleNumber(slot)) {
+        sole->value = canonicalNumber(sole->value + 1.0);
+        return;
+    }
+    slot = newNumber(slot->toNumber() + 1.0);
+}
+
 } // namespace
 
 void instructionIncrementGlobal(InstructionContext*, Variable* operand) {
-    TPointerX<Variable>& slot = getGlobalReference(symbolOf(operand));
-    slot = newNumber(slot->toNumber() + 1.0);
+    stepSlot(getGlobalReference(symbolOf(operand)));
 }
 
 void instructionArgumentMinusConstant(InstructionContext* context, Variable* operand) {
@@ -51,8 +59,17 @@ void instructionLocalMinusLocal(InstructionContext* context, Variable* operand) 
 }
 
 void instructionLocalPlusLocal(InstructionContext* context, Variable* operand) {
-    const TPointer<Variable> left = variableSlot(context, pair(operand).index2).get();
-    const TPointer<Variable> right = variableSlot(context, pair(operand).index).get();
+    // Two numbers add without running script code, so the slots keep them alive meanwhile.
+    Variable* const first = variableSlot(context, pair(operand).index2).get();
+    Variable* const second = variableSlot(context, pair(operand).index).get();
+    if (isVariable<VariableNumber>(first) && isVariable<VariableNumber>(second)) {
+        context->push(newNumber(static_cast<VariableNumber*>(first)->value +
+                                static_cast<VariableNumber*>(second)->value));
+        return;
+    }
+    // Anything else may run script code that assigns the locals: counted, the values outlive that.
+    const TPointer<Variable> left = first;
+    const TPointer<Variable> right = second;
     context->push(left->operatorPlus(right.get()));
 }
 
@@ -95,8 +112,7 @@ void instructionAssignLocalSquare(InstructionContext* context, Variable* operand
 }
 
 void instructionIncrementLocal(InstructionContext* context, Variable* operand) {
-    TPointerX<Variable>& slot = variableSlot(context, indexOf(operand));
-    slot = newNumber(slot->toNumber() + 1.0);
+    stepSlot(variableSlot(context, indexOf(operand)));
 }
 
 } // namespace Nuvra::Script

@@ -10,6 +10,17 @@ namespace Nuvra::Script {
 
 using Zelo::Kor::Language::Error;
 
+namespace {
+
+// A frame off the stack counts nothing: one kept by a suspended generator must not keep its arrays.
+void dropOwnReferences(ExecutiveContextPc& context) {
+    if (context.isFunctionContext()) {
+        static_cast<ExecutiveContextFunction&>(context).dropOwnReferences();
+    }
+}
+
+} // namespace
+
 InstructionContext::InstructionContext() = default;
 
 // Members go in the reverse of their order, the value stack last.
@@ -18,6 +29,7 @@ InstructionContext::~InstructionContext() {
     pendingStackTrace.reset();
     pendingThrown.reset();
     while (!contextStack.empty()) {
+        dropOwnReferences(*contextStack.back());
         contextStack.pop_back();
     }
     includedFiles.clear();
@@ -55,20 +67,8 @@ bool InstructionContext::initSymbols() {
     return true;
 }
 
-TPointer<Variable> InstructionContext::pop() {
-    if (valueStack.empty()) {
-        throw Error("value stack empty");
-    }
-    TPointer<Variable> value = std::move(valueStack.back());
-    valueStack.pop_back();
-    return value;
-}
-
-Variable* InstructionContext::top() const {
-    if (valueStack.empty()) {
-        throw Error("value stack empty");
-    }
-    return valueStack.back().get();
+void InstructionContext::throwValueStackEmpty() {
+    throw Error("value stack empty");
 }
 
 void InstructionContext::cutValueStack(std::size_t depth) {
@@ -107,6 +107,7 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     }
     TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
     contextStack.pop_back();
+    dropOwnReferences(*top);
     followContextTop();
     return top;
 }

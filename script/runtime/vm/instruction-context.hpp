@@ -42,8 +42,20 @@ public:
     // code that pops more than it pushed fails as a script error, never as a crash.
     void push(Variable* value) { valueStack.emplace_back(value); }
     void push(TPointer<Variable> value) { valueStack.push_back(std::move(value)); }
-    TPointer<Variable> pop();
-    Variable* top() const;
+    TPointer<Variable> pop() {
+        if (valueStack.empty()) {
+            throwValueStackEmpty();
+        }
+        TPointer<Variable> value = std::move(valueStack.back());
+        valueStack.pop_back();
+        return value;
+    }
+    Variable* top() const {
+        if (valueStack.empty()) {
+            throwValueStackEmpty();
+        }
+        return valueStack.back().get();
+    }
     std::size_t valueStackDepth() const { return valueStack.size(); }
     void cutValueStack(std::size_t depth);
 
@@ -103,6 +115,7 @@ public:
            symbolMessage = 0, symbolError = 0, symbolStackTrace = 0, symbolValue = 0;
 
 private:
+    [[noreturn]] static void throwValueStackEmpty();
     void followContextTop();
     const FunctionParent* outerLevel(std::uint32_t level) const;
 };

@@ -101,6 +101,17 @@ double integerNot(double value) {
 }
 
 double floatRemainder(double left, double right) {
+    // Whole numbers below 2^53 are exact as 64-bit integers, whose division is much cheaper than
+    // fmod; a zero result takes the dividend's sign, as fmod's does.
+    constexpr double exactLimit = 0x1p53;
+    if (std::fabs(left) < exactLimit && std::fabs(right) < exactLimit && right != 0) {
+        const auto x = static_cast<std::int64_t>(left);
+        const auto y = static_cast<std::int64_t>(right);
+        if (static_cast<double>(x) == left && static_cast<double>(y) == right) {
+            const std::int64_t remainder = x % y;
+            return remainder != 0 ? static_cast<double>(remainder) : std::copysign(0.0, left);
+        }
+    }
     const double remainder = std::fmod(left, right);
     return std::isnan(remainder) ? notANumber() : remainder;
 }

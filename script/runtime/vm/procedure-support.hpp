@@ -25,8 +25,39 @@ inline std::uint32_t indexOf(Variable* operand) {
 }
 
 // Every NaN a script sees is the one with its sign bit set.
+inline double canonicalNumber(double x) {
+    return std::isnan(x) ? notANumber() : x;
+}
+
 inline TPointer<Variable> newNumber(double x) {
-    return TPointer<Variable>(VariableNumber::newVariable(std::isnan(x) ? notANumber() : x));
+    return TPointer<Variable>(VariableNumber::newVariable(canonicalNumber(x)));
+}
+
+// The number that `slot` alone holds, or null: nobody else can see it change, so a step may go
+// into it in place.
+inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
+    Variable* held = slot.get();
+    if (held == nullptr || held->referenceCount != 0 || held->pointerXList != &slot || slot.next != nullptr ||
+        !isVariable<VariableNumber>(held)) {
+        return nullptr;
+    }
+    return static_cast<VariableNumber*>(held);
+}
+
+// A number only `value` holds: nobody else can see it change, so it may take a result.
+inline bool isSpareNumber(const TPointer<Variable>& value) {
+    const Variable* held = value.get();
+    return held->referenceCount == 1 && held->pointerXList == nullptr && isVariable<VariableNumber>(held);
+}
+
+// The result x in the first spare number of `left` and `right`, which gives it up, or in a new one.
+inline TPointer<Variable> newNumber(TPointer<Variable>& left, TPointer<Variable>& right, double x) {
+    TPointer<Variable>* spare = isSpareNumber(left) ? &left : isSpareNumber(right) ? &right : nullptr;
+    if (spare == nullptr) {
+        return newNumber(x);
+    }
+    static_cast<VariableNumber*>(spare->get())->value = canonicalNumber(x);
+    return std::move(*spare);
 }
 
 inline void pushBoolean(InstructionContext* context, bool value) {

@@ -5,6 +5,7 @@
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
+#include "script/runtime/vm/block-procedures.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
@@ -54,8 +55,23 @@ void pushElement(InstructionContext* context, VariableArray& array, std::uint32_
     context->push(array.index(index).get());
 }
 
+// The running frame hands out its one reference to the slot; the place is still made at once,
+// as for a fresh reference, in case the script shortened the array since.
+void pushOwnReference(InstructionContext* context, bool ofArguments, const char* message,
+                      std::uint32_t index) {
+    ownArray(context,
+             ofArguments ? &ExecutiveContextFunction::arguments : &ExecutiveContextFunction::variables,
+             message)
+        .index(index);
+    context->push(context->contextFunction->ownReference(ofArguments, index));
+}
+
 std::uint32_t levelIndex(Variable* operand) {
     return static_cast<VariableArgumentLevel*>(operand)->index;
+}
+
+bool isAnswerDropped(const InstructionContext* context) {
+    return context->nextPc != nullptr && context->nextPc->value.procedure == instructionPop;
 }
 
 // Steps the referenced value by `step`; a post form answers the value before the change.
@@ -63,6 +79,13 @@ void increment(InstructionContext* context, double step, bool answerOld) {
     const TPointer<Variable> target = context->pop();
     VariableReferenceObject* reference = asReference(context, target.get(), "not a reference");
     if (reference == nullptr) {
+        return;
+    }
+    // A post form whose answer the next instruction drops needs no number of its own for it.
+    VariableNumber* sole = soleNumber(reference->slot());
+    if (sole != nullptr && (!answerOld || isAnswerDropped(context))) {
+        sole->value = canonicalNumber(sole->value + step);
+        context->push(sole);
         return;
     }
     const TPointer<Variable> old = reference->value();
@@ -212,9 +235,7 @@ void instructionSetPrototype(InstructionContext* context, Variable*) {
 }
 
 void instructionReferenceArgument(InstructionContext* context, Variable* operand) {
-    pushElementReference(context,
-                         ownArray(context, &ExecutiveContextFunction::arguments, "arguments reference"),
-                         indexOf(operand));
+    pushOwnReference(context, true, "arguments reference", indexOf(operand));
 }
 
 void instructionArgument(InstructionContext* context, Variable* operand) {
@@ -222,9 +243,7 @@ void instructionArgument(InstructionContext* context, Variable* operand) {
 }
 
 void instructionReferenceVariable(InstructionContext* context, Variable* operand) {
-    pushElementReference(context,
-                         ownArray(context, &ExecutiveContextFunction::variables, "variables reference"),
-                         indexOf(operand));
+    pushOwnReference(context, false, "variables reference", indexOf(operand));
 }
 
 void instructionVariable(InstructionContext* context, Variable* operand) {

@@ -5,11 +5,13 @@
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
+#include "script/runtime/vm/block-procedures.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
 #include "script/runtime/vm/integer-operators.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/script-error.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
+#include "script/runtime/vm/variable-vm-program-counter.hpp"
 
 #include <cmath>
 
@@ -40,16 +42,38 @@ double divide(double x, double y) {
     return x / y;
 }
 
-template <ValueOperation operation> void binary(InstructionContext* context) {
-    const TPointer<Variable> right = context->pop();
-    const TPointer<Variable> left = context->pop();
-    context->push(operation(left.get(), right.get()));
+// Operands that only the value stack held are spent, so the result may take the place of one.
+template <NumberOperation operation> void numberBinary(InstructionContext* context) {
+    TPointer<Variable> right = context->pop();
+    TPointer<Variable> left = context->pop();
+    const double x = left->toNumber();
+    const double result = operation(x, right->toNumber());
+    context->push(newNumber(left, right, result));
+}
+
+// A conditional jump right after a comparison only tests its answer: the comparison takes that
+// jump itself, so no boolean is made and dropped again.
+bool takeTestingJump(InstructionContext* context, bool answer) {
+    InstructionNode* test = context->nextPc;
+    if (test == nullptr) {
+        return false;
+    }
+    const InstructionProcedure procedure = test->value.procedure;
+    if (procedure != instructionJumpIfFalse && procedure != instructionJumpIfTrue) {
+        return false;
+    }
+    const bool jumps = (procedure == instructionJumpIfTrue) == answer;
+    context->nextPc = jumps ? jumpTarget(test->value.operand.get()) : nextInstruction(test);
+    return true;
 }
 
 template <Relation relation> void compare(InstructionContext* context) {
     const TPointer<Variable> right = context->pop();
     const TPointer<Variable> left = context->pop();
-    pushBoolean(context, relation(left.get(), right.get()));
+    const bool answer = relation(left.get(), right.get());
+    if (!takeTestingJump(context, answer)) {
+        pushBoolean(context, answer);
+    }
 }
 
 bool equal(Variable* left, Variable* right) {
@@ -206,37 +230,45 @@ void instructionIn(InstructionContext* context, Variable*) {
 }
 
 void instructionAdd(InstructionContext* context, Variable*) {
-    binary<plus>(context);
+    TPointer<Variable> right = context->pop();
+    TPointer<Variable> left = context->pop();
+    if (isVariable<VariableNumber>(left.get()) && isVariable<VariableNumber>(right.get())) {
+        const double sum = static_cast<VariableNumber*>(left.get())->value +
+                           static_cast<VariableNumber*>(right.get())->value;
+        context->push(newNumber(left, right, sum));
+        return;
+    }
+    context->push(left->operatorPlus(right.get()));
 }
 void instructionSubtract(InstructionContext* context, Variable*) {
-    binary<numberOperation<subtract>>(context);
+    numberBinary<subtract>(context);
 }
 void instructionMultiply(InstructionContext* context, Variable*) {
-    binary<numberOperation<multiply>>(context);
+    numberBinary<multiply>(context);
 }
 void instructionDivide(InstructionContext* context, Variable*) {
-    binary<numberOperation<divide>>(context);
+    numberBinary<divide>(context);
 }
 void instructionModulo(InstructionContext* context, Variable*) {
-    binary<numberOperation<floatRemainder>>(context);
+    numberBinary<floatRemainder>(context);
 }
 void instructionBitOr(InstructionContext* context, Variable*) {
-    binary<numberOperation<integerOr>>(context);
+    numberBinary<integerOr>(context);
 }
 void instructionBitAnd(InstructionContext* context, Variable*) {
-    binary<numberOperation<integerAnd>>(context);
+    numberBinary<integerAnd>(context);
 }
 void instructionBitXor(InstructionContext* context, Variable*) {
-    binary<numberOperation<integerXor>>(context);
+    numberBinary<integerXor>(context);
 }
 void instructionShiftLeft(InstructionContext* context, Variable*) {
-    binary<numberOperation<integerShiftLeft>>(context);
+    numberBinary<integerShiftLeft>(context);
 }
 void instructionShiftRight(InstructionContext* context, Variable*) {
-    binary<numberOperation<integerShiftRight>>(context);
+    numberBinary<integerShiftRight>(context);
 }
 void instructionShiftRightUnsigned(InstructionContext* context, Variable*) {
-    binary<numberOperation<integerShiftRightUnsigned>>(context);
+    numberBinary<integerShiftRightUnsigned>(context);
 }
 
 void instructionToNumber(InstructionContext* context, Variable*) {

@@ -22,6 +22,10 @@ public:
     static VariableReferenceObject* newElement(Variable* owner, std::uint32_t index);
     static VariableReferenceObject* newKey(Variable* owner, Variable* key);
 
+    bool isElementOf(const Variable* array, std::uint32_t index) const {
+        return place == Place::element && owner.get() == array && symbolOrIndex == index;
+    }
+
     TPointerX<Variable>& slot();
     Variable* value() { return slot().get(); }
     void store(Variable* value) { slot() = value; }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <random>
+#include <set>
 #include <vector>
 
 using namespace Zelo::Kor::ManagedMemory;
@@ -22,9 +23,11 @@ struct Node : Object {
 
 std::vector<void*> freedLog;
 std::size_t freedCount = 0;
+std::set<void*> freedNodes;
 
 void deleteNode(void* memoryThis) {
     ++freedCount;
+    freedNodes.insert(memoryThis);
     if (freedLog.size() < 16) {
         freedLog.push_back(memoryThis);
     }
@@ -43,6 +46,7 @@ protected:
     void SetUp() override {
         freedLog.clear();
         freedCount = 0;
+        freedNodes.clear();
     }
 };
 
@@ -216,6 +220,82 @@ TEST_F(PointerTest, ReachabilityMatchesRecursiveRuleOnRandomGraphs) {
             node.deleteMemory = nullptr; // tear down without frees
             node.referenceCount = 0;
         }
+    }
+}
+
+// A released object whose keeper is many links away, or behind many owners that keep
+// nothing themselves, stays; the last release of the keeper frees everything.
+TEST_F(PointerTest, FarOrCrowdedKeeperKeepsAReleasedObject) {
+    for (const std::size_t length : {1, 3, 9, 40}) {
+        freedCount = 0;
+        TPointer<Node> keeper = makeNode();
+        Node* last = keeper.get();
+        for (std::size_t i = 0; i < length; ++i) {
+            Node* node = makeNode();
+            last->next = node;
+            last = node;
+        }
+        TPointer<Node>{last}.reset();
+        EXPECT_EQ(freedCount, 0u) << "chain of " << length;
+        keeper.reset();
+        EXPECT_EQ(freedCount, length + 1) << "chain of " << length;
+    }
+    freedCount = 0;
+    constexpr std::size_t owners = 60;
+    TPointer<Node> keeper = makeNode();
+    TPointer<Node> target = makeNode();
+    Node* last = keeper.get();
+    for (std::size_t i = 0; i < owners; ++i) {
+        Node* owner = makeNode();
+        (last == keeper.get() ? last->next : last->other) = owner;
+        owner->next = target.get();
+        last = owner;
+    }
+    target.reset();
+    EXPECT_EQ(freedCount, 0u);
+    keeper.reset();
+    EXPECT_EQ(freedCount, owners + 2);
+}
+
+// Random graphs released hold by hold: after each release every object left is counted or
+// reachable by the recursive rule, and still has the members it was given.
+TEST_F(PointerTest, ReleasesFreeOnlyWhatNoKeeperReaches) {
+    std::mt19937 random(20261218);
+    constexpr std::size_t size = 9;
+    for (int round = 0; round < 1000; ++round) {
+        freedNodes.clear();
+        std::vector<Node*> nodes;
+        std::vector<TPointer<Node>> holds;
+        for (std::size_t i = 0; i < size; ++i) {
+            nodes.push_back(makeNode());
+            holds.emplace_back(nodes.back());
+        }
+        std::vector<std::pair<Node*, Node*>> given(size, {nullptr, nullptr});
+        for (std::size_t i = 0; i < size; ++i) {
+            if (random() % 4 != 0) {
+                given[i].first = nodes[random() % size];
+                nodes[i]->next = given[i].first;
+            }
+            if (random() % 3 == 0) {
+                given[i].second = nodes[random() % size];
+                nodes[i]->other = given[i].second;
+            }
+        }
+        std::shuffle(holds.begin(), holds.end(), random);
+        for (TPointer<Node>& hold : holds) {
+            hold.reset();
+            for (std::size_t i = 0; i < size; ++i) {
+                if (freedNodes.count(nodes[i]) != 0) {
+                    continue;
+                }
+                const bool kept =
+                    nodes[i]->referenceCount != 0 || !recursiveUnreachable(nodes[i], nextCycleStamp());
+                ASSERT_TRUE(kept) << "round " << round;
+                ASSERT_EQ(nodes[i]->next.get(), given[i].first) << "round " << round;
+                ASSERT_EQ(nodes[i]->other.get(), given[i].second) << "round " << round;
+            }
+        }
+        ASSERT_EQ(freedNodes.size(), size) << "round " << round;
     }
 }
 

@@ -151,3 +151,28 @@ TEST_F(Arrays, CloneFillsHoles) {
     EXPECT_EQ(textOf(copy.get()), "undefined,undefined,2");
     EXPECT_NE(static_cast<VariableArray*>(copy.get())->value.valueAt(1), nullptr);
 }
+
+TEST_F(Arrays, AnArrayTakenAgainFromItsPoolStartsEmpty) {
+    const TPointer<Variable> element = number(7);
+    VariableArray* freed = nullptr;
+    {
+        TPointer<VariableArray> array = range(40);
+        array->index(40) = element.get();
+        EXPECT_EQ(array->operatorReference(getSymbolLength())->toNumber(), 41);
+        freed = array.get();
+    }
+    EXPECT_EQ(element->pointerXList, nullptr) << "the freed array let go of its elements";
+    TPointer<VariableArray> again(VariableArray::newVariable());
+    ASSERT_EQ(again.get(), freed) << "the pool hands out the array it took back last";
+    EXPECT_EQ(again->length(), 0u);
+    EXPECT_EQ(again->operatorReference(getSymbolLength())->toNumber(), 0);
+    EXPECT_EQ(textOf(again.get()), "");
+    again->index(20) = number(1).get();
+    EXPECT_EQ(again->length(), 21u);
+    EXPECT_EQ(again->value.valueAt(3), nullptr);
+    std::string holes;
+    for (int i = 0; i < 20; ++i) {
+        holes += "undefined,";
+    }
+    EXPECT_EQ(textOf(again.get()), holes + "1");
+}

@@ -8,6 +8,9 @@
 #include "tests/script/vm/program-builder.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <new>
 
 using namespace VmTest;
 
@@ -24,6 +27,27 @@ void noteContextDepth(InstructionContext* context, Variable*) {
 TPointer<Variable> answerSeven(VariableFunction*, Variable*, VariableArray*) {
     return VariableNumber::newVariable(7);
 }
+
+std::size_t freedCallees = 0;
+
+// A value from the heap whose free is counted.
+template <class T> T* countedValue() {
+    T* value = ::new (::operator new(sizeof(T))) T;
+    value->deleteMemory = [](void* memory) {
+        ++freedCallees;
+        std::destroy_at(static_cast<T*>(memory));
+        ::operator delete(memory);
+    };
+    value->memoryThis = value;
+    return value;
+}
+
+// An object whose members are made afresh by every look-up, so that only the call holds them.
+class FreshMembers : public VariableObject {
+public:
+    std::function<Variable*()> make;
+    Variable* operatorReference(Symbol) override { return make(); }
+};
 
 } // namespace
 
@@ -278,4 +302,57 @@ TEST_F(CallProcedures, StopKeepsTheValueAndHaltKeepsNothing) {
     q.number(1);
     ASSERT_EQ(run(q), runStateFinished);
     EXPECT_TRUE(context->valueStack.empty());
+}
+
+TEST_F(CallProcedures, CalleesThatOnlyTheLookUpMadeAreFreedAfterTheCall) {
+    ProgramBuilder p;
+    p.defineGlobal("body", 0, [&] {
+        p.number(4);
+        p.emit(60);
+    });
+    ASSERT_EQ(run(p), runStateFinished);
+    const auto* body = static_cast<VariableVmFunction*>(global("body"));
+    const struct {
+        std::function<Variable*()> make;
+        double answer;
+    } cases[] = {{[] {
+                      auto* native = countedValue<VariableFunction>();
+                      native->procedure = answerSeven;
+                      return native;
+                  },
+                  7},
+                 {[body] {
+                      auto* script = countedValue<VariableVmFunction>();
+                      script->hintFlags = 0;
+                      script->codeSegment = body->codeSegment;
+                      script->entryPc = body->entryPc;
+                      script->startPc = body->startPc;
+                      script->endPc = body->endPc;
+                      return script;
+                  },
+                  4}};
+    FreshMembers fresh;
+    const TPointer<Variable> globalObject = getGlobalObject().get();
+    for (const auto& c : cases) {
+        fresh.make = c.make;
+        for (const bool member : {true, false}) {
+            freedCallees = 0;
+            ProgramBuilder q;
+            if (member) {
+                q.constant(&fresh);
+                q.arguments({});
+                q.named(96, "m");
+            } else {
+                q.arguments({});
+                q.named(97, "m");
+            }
+            q.emit(1);
+            getGlobalObject() = member ? globalObject.get() : &fresh;
+            const std::int32_t state = run(q);
+            getGlobalObject() = globalObject.get();
+            ASSERT_EQ(state, runStateFinished);
+            EXPECT_EQ(context->pop()->toNumber(), c.answer);
+            EXPECT_EQ(freedCallees, 1u) << c.answer << (member ? " member" : " global");
+        }
+    }
 }

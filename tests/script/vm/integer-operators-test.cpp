@@ -36,10 +36,12 @@ const Operator operators[] = {
 };
 
 const double inf = std::numeric_limits<double>::infinity();
+// The last row: whole numbers on both sides of 2^53, where remainders leave the integer path.
 const std::vector<double> values = {
-    0.0,  -0.0,  1.0,    -1.0,    5.0,        -6.0,         3.0,          7.5,   -7.0, 2.0,
-    0.5,  40.0,  63.9,   64.0,    70.0,       100.0,        256.0,        300.0, -8.0, 44.9,
-    1e20, -1e20, 0x1p63, -0x1p63, 0x1p53 + 2, 4294967296.0, std::nan(""), inf,   -inf};
+    0.0,  -0.0, 1.0,  -1.0,       5.0,           -6.0,    3.0,        7.5,           -7.0,
+    2.0,  0.5,  40.0, 63.9,       64.0,          70.0,    100.0,      256.0,         300.0,
+    -8.0, 44.9, 1e20, -1e20,      0x1p63,        -0x1p63, 0x1p53 + 2, 4294967296.0,  std::nan(""),
+    inf,  -inf, -4.0, 0x1p53 - 1, -(0x1p53 - 1), 0x1p53,  1000003.0,  999999999999.0};
 
 } // namespace
 
