@@ -97,8 +97,7 @@ void MessageManager::destroyOldest() {
     if (window->hwnd != 0 && destroyWindow(window->hwnd))
         return;
     // A listed window without a native window would keep the loop alive for ever.
-    window->onDestroy.reset();
-    removeNode(oldest);
+    remove(oldest);
 }
 
 int MessageManager::messageLoop() {

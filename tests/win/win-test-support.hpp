@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -23,20 +24,32 @@ namespace Zelo::Win::Testing {
 
 using namespace std::chrono_literals;
 
-// Posts a harmless thread message now and then, so a wait in the main loop never outlasts a deadline.
-class Ticker {
+// Runs an action on a thread of its own after each period, once or until it is destroyed.
+class TimerThread {
 public:
-    Ticker()
-        : thread([](std::stop_token stop) {
+    TimerThread(std::chrono::milliseconds period, bool repeat, std::function<void()> action)
+        : thread([=](std::stop_token stop) {
               std::mutex lock;
               std::condition_variable_any wake;
               std::unique_lock held(lock);
-              while (!wake.wait_for(held, stop, 20ms, [&] { return stop.stop_requested(); }))
-                  postMessage(Message{0, WM_NULL, 0, 0});
+              do {
+                  if (wake.wait_for(held, stop, period, [&] { return stop.stop_requested(); }))
+                      return;
+                  action();
+              } while (repeat);
           }) {}
 
 private:
     std::jthread thread;
+};
+
+// Posts a harmless thread message now and then, so a wait in the main loop never outlasts a deadline.
+class Ticker {
+public:
+    Ticker() : timer(20ms, true, [] { postMessage(Message{0, WM_NULL, 0, 0}); }) {}
+
+private:
+    TimerThread timer;
 };
 
 // GUI tests run as separate processes on one display and would cover or focus each other's windows;
@@ -88,16 +101,10 @@ public:
     static constexpr int exitCode = -999;
 
     explicit Watchdog(std::chrono::milliseconds limit = 30s)
-        : thread([limit](std::stop_token stop) {
-              std::mutex lock;
-              std::condition_variable_any wake;
-              std::unique_lock held(lock);
-              if (!wake.wait_for(held, stop, limit, [&] { return stop.stop_requested(); }))
-                  postQuitMessage(exitCode);
-          }) {}
+        : timer(limit, false, [] { postQuitMessage(exitCode); }) {}
 
 private:
-    std::jthread thread;
+    TimerThread timer;
 };
 
 // A window class of this layer's procedure under a name of the test's own.

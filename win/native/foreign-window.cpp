@@ -1,10 +1,13 @@
 #include "win/native/foreign-window.hpp"
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "win/native/message-queue.hpp"
+#include "win/native/x-window-tree.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -28,43 +31,46 @@ Atom atom(Display* x, const char* name) {
     return XInternAtom(x, name, False);
 }
 
-// A property of 8- or 32-bit items; empty when absent.
-std::vector<unsigned char> property(Display* x, ::Window window, Atom name, Atom type, int& format,
-                                    unsigned long& count) {
+struct XFreeDeleter {
+    void operator()(unsigned char* data) const { XFree(data); }
+};
+
+// A property as Xlib hands it over: 8-bit items as bytes, 32-bit items as longs. No data when absent.
+struct Property {
+    int format = 0;
+    unsigned long count = 0;
+    std::unique_ptr<unsigned char, XFreeDeleter> data;
+};
+
+Property property(Display* x, ::Window window, Atom name, Atom type) {
+    Property read;
     Atom actualType = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    count = 0;
-    if (XGetWindowProperty(x, window, name, 0, 65536, False, type, &actualType, &format, &count, &after,
-                           &data) != Success ||
-        !data)
-        return {};
-    std::size_t bytes = format == 32 ? count * sizeof(long) : format == 16 ? count * 2 : count;
-    std::vector<unsigned char> copy(data, data + bytes);
-    XFree(data);
-    return copy;
+    if (XGetWindowProperty(x, window, name, 0, 65536, False, type, &actualType, &read.format, &read.count,
+                           &after, &data) == Success)
+        read.data.reset(data);
+    return read;
 }
 
 std::vector<::Window> windowList(Display* x, ::Window window, Atom name) {
-    int format = 0;
-    unsigned long count = 0;
-    auto bytes = property(x, window, name, XA_WINDOW, format, count);
-    if (format != 32)
+    Property read = property(x, window, name, XA_WINDOW);
+    if (read.format != 32 || !read.data)
         return {};
-    std::vector<::Window> windows(count);
-    for (unsigned long i = 0; i < count; ++i)
-        windows[i] = reinterpret_cast<const long*>(bytes.data())[i];
-    return windows;
+    const auto* items = reinterpret_cast<const long*>(read.data.get());
+    return std::vector<::Window>(items, items + read.count);
+}
+
+std::optional<std::string> text(const Property& read) {
+    if (read.format != 8 || !read.data)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(read.data.get()), read.count);
 }
 
 std::string title(Display* x, ::Window window) {
-    int format = 0;
-    unsigned long count = 0;
-    auto utf8 = property(x, window, atom(x, "_NET_WM_NAME"), atom(x, "UTF8_STRING"), format, count);
-    if (format == 8)
-        return std::string(utf8.begin(), utf8.end());
-    auto plain = property(x, window, XA_WM_NAME, XA_STRING, format, count);
-    return format == 8 ? std::string(plain.begin(), plain.end()) : std::string();
+    if (auto utf8 = text(property(x, window, atom(x, "_NET_WM_NAME"), atom(x, "UTF8_STRING"))))
+        return *utf8;
+    return text(property(x, window, XA_WM_NAME, XA_STRING)).value_or("");
 }
 
 bool hasClass(Display* x, ::Window window, const char* className) {
@@ -83,21 +89,16 @@ bool matches(Display* x, ::Window window, const char* className, const char* wan
 
 // Without a window manager there is no client list: client windows are found in the window tree.
 ::Window searchTree(Display* x, ::Window parent, const char* className, const char* wanted, int depth) {
-    ::Window root = 0;
-    ::Window parentOut = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (depth > maximumTreeDepth || !XQueryTree(x, parent, &root, &parentOut, &children, &count))
+    if (depth > maximumTreeDepth)
         return 0;
-    ::Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i)
-        if (matches(x, children[i], className, wanted))
-            found = children[i];
-    for (unsigned int i = 0; i < count && !found; ++i)
-        found = searchTree(x, children[i], className, wanted, depth + 1);
-    if (children)
-        XFree(children);
-    return found;
+    XWindowTree tree(x, parent);
+    for (::Window child : tree.children())
+        if (matches(x, child, className, wanted))
+            return child;
+    for (::Window child : tree.children())
+        if (::Window found = searchTree(x, child, className, wanted, depth + 1))
+            return found;
+    return 0;
 }
 
 bool hasWindowManager(Display* x) {

@@ -206,6 +206,34 @@ void removeRecord(Handle hwnd) {
     windows.erase(found);
 }
 
+// Moves and sizes are the window manager's own doing; the rest it asks of the window.
+void systemCommand(Handle hwnd, WParam command) {
+    switch (command) {
+    case SC_CLOSE:
+        sendMessage(hwnd, WM_CLOSE, 0, 0);
+        break;
+    case SC_MINIMIZE:
+        showWindow(hwnd, SW_MINIMIZE);
+        break;
+    case SC_MAXIMIZE:
+        showWindow(hwnd, SW_SHOWMAXIMIZED);
+        break;
+    case SC_RESTORE:
+        showWindow(hwnd, SW_RESTORE);
+        break;
+    }
+}
+
+// A window whose WM_NCCREATE failed never hears WM_DESTROY, only WM_NCDESTROY.
+void tearDown(Handle hwnd, WindowRecord& record, bool sendDestroy) {
+    record.destroying = true;
+    if (sendDestroy)
+        callProcedure(hwnd, WM_DESTROY, 0, 0);
+    gtk_widget_destroy(record.widget);
+    callProcedure(hwnd, WM_NCDESTROY, 0, 0);
+    removeRecord(hwnd);
+}
+
 std::size_t extraSlot(const WindowRecord& record, int index) {
     if (index < 0 || index % static_cast<int>(sizeof(std::intptr_t)) != 0)
         return SIZE_MAX;
@@ -261,11 +289,7 @@ Handle createWindow(std::uint32_t exStyle, const char* className, const char* wi
                         windowName, className, exStyle};
     auto createParameter = reinterpret_cast<LParam>(&create);
     if (!callProcedure(hwnd, WM_NCCREATE, 0, createParameter)) {
-        WindowRecord* failed = find(hwnd);
-        failed->destroying = true;
-        gtk_widget_destroy(failed->widget);
-        callProcedure(hwnd, WM_NCDESTROY, 0, 0);
-        removeRecord(hwnd);
+        tearDown(hwnd, *find(hwnd), false);
         return 0;
     }
     if (callProcedure(hwnd, WM_CREATE, 0, createParameter) == -1) {
@@ -281,13 +305,8 @@ bool destroyWindow(Handle hwnd) {
     WindowRecord* record = find(hwnd);
     if (!record || !isUserInterfaceThread())
         return false;
-    if (record->destroying)
-        return true;
-    record->destroying = true;
-    callProcedure(hwnd, WM_DESTROY, 0, 0);
-    gtk_widget_destroy(record->widget);
-    callProcedure(hwnd, WM_NCDESTROY, 0, 0);
-    removeRecord(hwnd);
+    if (!record->destroying)
+        tearDown(hwnd, *record, true);
     return true;
 }
 
@@ -298,6 +317,9 @@ bool isWindow(Handle hwnd) {
 LResult sendMessage(Handle hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
     if (isUserInterfaceThread())
         return callProcedure(hwnd, message, wParam, lParam);
+    // Without a window nothing would ever answer, and the caller would wait for good.
+    if (!isWindow(hwnd))
+        return 0;
     std::promise<LResult> answer;
     auto result = answer.get_future();
     postTask([&] { answer.set_value(callProcedure(hwnd, message, wParam, lParam)); });
@@ -327,20 +349,7 @@ LResult defWindowProc(Handle hwnd, std::uint32_t message, WParam wParam, LParam)
         destroyWindow(hwnd);
         return 0;
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-            sendMessage(hwnd, WM_CLOSE, 0, 0);
-            return 0;
-        case SC_MINIMIZE:
-            showWindow(hwnd, SW_MINIMIZE);
-            return 0;
-        case SC_MAXIMIZE:
-            showWindow(hwnd, SW_SHOWMAXIMIZED);
-            return 0;
-        case SC_RESTORE:
-            showWindow(hwnd, SW_RESTORE);
-            return 0;
-        }
+        systemCommand(hwnd, wParam & 0xFFF0);
         return 0;
     }
     return 0;

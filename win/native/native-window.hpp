@@ -22,7 +22,8 @@ bool destroyWindow(Handle hwnd);
 // Safe from any thread.
 bool isWindow(Handle hwnd);
 
-// From another thread the message is handed to the UI thread, which answers it at its next peek.
+// From another thread the message is handed to the UI thread, which answers it at its next peek; a
+// handle that names no window gets 0 at once.
 LResult sendMessage(Handle hwnd, std::uint32_t message, WParam wParam, LParam lParam);
 // Safe from any thread; false when the handle names no window (0 posts to the thread).
 bool postMessage(Handle hwnd, std::uint32_t message, WParam wParam, LParam lParam);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "win/native/ascii-case.hpp"
 #include "win/native/embedded-resources.hpp"
 #include "win/native/resource-url.hpp"
 #include "win/native/web-view.hpp"
@@ -24,18 +25,6 @@ constexpr MimeType mimeTypes[] = {
     {".ico", "image/x-icon"}, {".svg", "image/svg+xml"}, {".txt", "text/plain"},
 };
 
-bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-    if (text.size() < suffix.size())
-        return false;
-    text = text.substr(text.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        char c = text[i];
-        if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != suffix[i])
-            return false;
-    }
-    return true;
-}
-
 const char* mimeTypeOf(std::string_view name) {
     for (const auto& known : mimeTypes)
         if (endsWithIgnoringCase(name, known.extension))
@@ -49,18 +38,17 @@ void refuse(WebKitURISchemeRequest* request, const char* why) {
     g_error_free(error);
 }
 
-void answer(WebKitURISchemeRequest* request, const void* data, std::size_t size, const char* type) {
-    GInputStream* stream = g_memory_input_stream_new_from_data(data, static_cast<gssize>(size), nullptr);
+void answer(WebKitURISchemeRequest* request, const void* data, std::size_t size, const char* type,
+            GDestroyNotify release) {
+    GInputStream* stream = g_memory_input_stream_new_from_data(data, static_cast<gssize>(size), release);
     webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(size), type);
     g_object_unref(stream);
 }
 
-void answerText(WebKitURISchemeRequest* request, const std::string& text) {
-    char* copy = g_strdup(text.c_str());
-    GInputStream* stream =
-        g_memory_input_stream_new_from_data(copy, static_cast<gssize>(text.size()), g_free);
-    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(text.size()), "text/plain");
-    g_object_unref(stream);
+// What window.external's script reads: the result and the id, in decimal.
+void answerExternal(WebKitURISchemeRequest* request, HResult result, std::int32_t id) {
+    std::string text = std::to_string(result) + " " + std::to_string(id);
+    answer(request, g_strdup(text.c_str()), text.size(), "text/plain", g_free);
 }
 
 void serveResource(WebKitURISchemeRequest* request, const char* uri) {
@@ -70,49 +58,57 @@ void serveResource(WebKitURISchemeRequest* request, const char* uri) {
         location && location->type == resourceTypeHtml ? findEmbeddedResource(location->name) : nullptr;
     if (!resource)
         return refuse(request, "no such resource");
-    answer(request, resource->data, resource->size, mimeTypeOf(location->name));
+    answer(request, resource->data, resource->size, mimeTypeOf(location->name), nullptr);
 }
 
-// The parameter's unescaped value, or null; the caller frees it.
-char* parameter(GUri* uri, const char* name) {
-    const char* query = g_uri_get_query(uri);
-    GHashTable* parameters = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
-    if (!parameters)
-        return nullptr;
-    auto* value = static_cast<const char*>(g_hash_table_lookup(parameters, name));
-    char* copy = value ? g_strdup(value) : nullptr;
-    g_hash_table_unref(parameters);
-    return copy;
-}
+// The unescaped parameters of an address's query.
+class QueryParameters {
+public:
+    explicit QueryParameters(GUri* uri) {
+        const char* query = g_uri_get_query(uri);
+        table = query ? g_uri_parse_params(query, -1, "&", G_URI_PARAMS_NONE, nullptr) : nullptr;
+    }
+    ~QueryParameters() {
+        if (table)
+            g_hash_table_unref(table);
+    }
+    QueryParameters(const QueryParameters&) = delete;
+    QueryParameters& operator=(const QueryParameters&) = delete;
 
-std::string lookUp(IWebViewEvents& events, GUri* uri) {
-    char* name = parameter(uri, "name");
+    // Null when the parameter is missing or the query is malformed.
+    const char* operator[](const char* name) const {
+        return table ? static_cast<const char*>(g_hash_table_lookup(table, name)) : nullptr;
+    }
+
+private:
+    GHashTable* table = nullptr;
+};
+
+void lookUp(WebKitURISchemeRequest* request, IWebViewEvents& events, const QueryParameters& query) {
+    const char* name = query["name"];
     gunichar2* wide = name ? g_utf8_to_utf16(name, -1, nullptr, nullptr, nullptr) : nullptr;
     std::int32_t id = 0;
     HResult result =
         wide ? events.externalLookup(reinterpret_cast<const char16_t*>(wide), id) : DISP_E_UNKNOWNNAME;
     g_free(wide);
-    g_free(name);
-    return std::to_string(result) + " " + std::to_string(id);
+    answerExternal(request, result, id);
 }
 
-std::string invoke(IWebViewEvents& events, GUri* uri) {
-    char* id = parameter(uri, "id");
-    char* count = parameter(uri, "argc");
+void invoke(WebKitURISchemeRequest* request, IWebViewEvents& events, const QueryParameters& query) {
+    const char* id = query["id"];
+    const char* count = query["argc"];
     HResult result = DISP_E_MEMBERNOTFOUND;
     if (id && count)
         result = events.externalInvoke(static_cast<std::int32_t>(g_ascii_strtoll(id, nullptr, 10)),
                                        static_cast<std::uint32_t>(g_ascii_strtoull(count, nullptr, 10)));
-    g_free(id);
-    g_free(count);
-    return std::to_string(result) + " 0";
+    answerExternal(request, result, 0);
 }
 
 // Only a view of this process showing one of our own pages gets an answer.
 IWebViewEvents* externalOwner(WebKitURISchemeRequest* request) {
     WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
     const char* shown = view ? webkit_web_view_get_uri(view) : nullptr;
-    if (!shown || g_ascii_strncasecmp(shown, "res:", 4) != 0)
+    if (!shown || !isResourceUrl(shown))
         return nullptr;
     return static_cast<IWebViewEvents*>(g_object_get_data(G_OBJECT(view), webViewEventsKey));
 }
@@ -122,14 +118,17 @@ void serveExternal(WebKitURISchemeRequest* request, GUri* uri) {
     if (!events)
         return refuse(request, "window.external is not available here");
     std::string_view operation = g_uri_get_path(uri);
+    QueryParameters query(uri);
     if (operation == "/lookup")
-        return answerText(request, lookUp(*events, uri));
+        return lookUp(request, *events, query);
     if (operation == "/invoke")
-        return answerText(request, invoke(*events, uri));
+        return invoke(request, *events, query);
     refuse(request, "unknown window.external request");
 }
 
 void onRequest(WebKitURISchemeRequest* request, gpointer) {
+    // A window.external hook may destroy the asking view, and with it the view's hold on the request.
+    g_object_ref(request);
     const char* address = webkit_uri_scheme_request_get_uri(request);
     GUri* uri = g_uri_parse(address, G_URI_FLAGS_ENCODED, nullptr);
     const char* host = uri ? g_uri_get_host(uri) : nullptr;
@@ -139,6 +138,7 @@ void onRequest(WebKitURISchemeRequest* request, gpointer) {
         serveResource(request, address);
     if (uri)
         g_uri_unref(uri);
+    g_object_unref(request);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "win/native/ascii-case.hpp"
+
 namespace Zelo::Win {
 namespace {
 
@@ -16,14 +18,16 @@ bool unreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+// The byte of the "%XY" escape that starts the text; none for a bad escape or an escaped NUL.
+std::optional<char> escapedByte(std::string_view text) {
+    if (text.size() < 3)
+        return std::nullopt;
+    const char* digits = text.data() + 1;
+    unsigned value = 0;
+    auto [end, error] = std::from_chars(digits, digits + 2, value, 16);
+    if (error != std::errc() || end != digits + 2 || value == 0)
+        return std::nullopt;
+    return static_cast<char>(value);
 }
 
 std::optional<std::string> unescape(std::string_view text) {
@@ -33,25 +37,13 @@ std::optional<std::string> unescape(std::string_view text) {
             plain += text[i];
             continue;
         }
-        int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
-        if (high < 0 || low < 0 || (high == 0 && low == 0))
+        auto byte = escapedByte(text.substr(i));
+        if (!byte)
             return std::nullopt;
-        plain += static_cast<char>(high * 16 + low);
+        plain += *byte;
         i += 2;
     }
     return plain;
-}
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = text[i];
-        if ((c >= 'A' && c <= 'Z' ? c + 32 : c) != prefix[i])
-            return false;
-    }
-    return true;
 }
 
 bool holdsParentSegment(std::string_view path) {
@@ -97,7 +89,11 @@ std::string escapeUrlPath(std::string_view path) {
 }
 
 std::string resourceUrl(std::string_view name) {
-    return std::string(scheme) + escapeUrlPath(executablePath()) + "//" + std::string(name);
+    return std::string(scheme) + escapeUrlPath(executablePath()) + "//" + escapeUrlPath(name);
+}
+
+bool isResourceUrl(std::string_view url) {
+    return startsWithIgnoringCase(url, "res:");
 }
 
 std::optional<ResourceLocation> parseResourceUrl(std::string_view url, std::string_view executable) {

@@ -17,9 +17,11 @@ struct ResourceLocation {
 
 std::string executablePath();
 std::string escapeUrlPath(std::string_view path);
-// "res://" + escaped executable path + "//" + name.
+// "res://" + escaped executable path + "//" + escaped name.
 std::string resourceUrl(std::string_view name);
 
+// Any address of the res: scheme, whatever it names.
+bool isResourceUrl(std::string_view url);
 // Empty when the address is not of this executable, is badly escaped, or holds a ".." segment.
 std::optional<ResourceLocation> parseResourceUrl(std::string_view url, std::string_view executable);
 

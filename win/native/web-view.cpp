@@ -1,10 +1,8 @@
 #include "win/native/web-view.hpp"
 
-#include <mutex>
-
-#include "win/native/message-queue.hpp"
 #include "win/native/native-window.hpp"
 #include "win/native/resource-scheme.hpp"
+#include "win/native/resource-url.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -77,7 +75,7 @@ WebKitUserContentManager* newContentManager() {
 }
 
 bool navigationAllowed(const char* url) {
-    return url && (g_ascii_strncasecmp(url, "res:", 4) == 0 || g_strcmp0(url, "about:blank") == 0);
+    return url && (isResourceUrl(url) || g_strcmp0(url, "about:blank") == 0);
 }
 
 IWebViewEvents& eventsOf(gpointer data) {
@@ -167,7 +165,7 @@ struct WebView::Implementation {
 
 std::unique_ptr<WebView> WebView::create(Handle host, IWebViewEvents& events) {
     auto* window = static_cast<GtkWidget*>(nativeWidget(host));
-    if (!window || !initializeUserInterface())
+    if (!window)
         return nullptr;
     if (GtkWidget* previous = gtk_bin_get_child(GTK_BIN(window)))
         gtk_container_remove(GTK_CONTAINER(window), previous);

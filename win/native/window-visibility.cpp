@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "win/native/native-window.hpp"
+#include "win/native/x-window-tree.hpp"
 
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
@@ -11,24 +12,10 @@
 namespace Zelo::Win {
 namespace {
 
-struct TreeQuery {
-    ::Window root = 0;
-    ::Window parent = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    bool ok = false;
-
-    TreeQuery(Display* x, ::Window window) : ok(XQueryTree(x, window, &root, &parent, &children, &count)) {}
-    ~TreeQuery() {
-        if (children)
-            XFree(children);
-    }
-};
-
 // The child of the root window that holds ours: the window manager's frame, or the window itself.
 ::Window toplevelOf(Display* x, ::Window window) {
     for (;;) {
-        TreeQuery query(x, window);
+        XWindowTree query(x, window);
         if (!query.ok)
             return 0;
         if (query.parent == query.root)
@@ -73,15 +60,15 @@ int visibility(Display* x, ::Window window) {
     cairo_rectangle_int_t screen{0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
     cairo_region_intersect_rectangle(visible.get(), &screen);
     ::Window own = toplevelOf(x, window);
-    TreeQuery stack(x, root);
+    XWindowTree stack(x, root);
     bool above = false;
-    for (unsigned int i = 0; stack.ok && i < stack.count; ++i) {
-        if (stack.children[i] == own) {
+    for (::Window sibling : stack.children()) {
+        if (sibling == own) {
             above = true;
             continue;
         }
         XWindowAttributes other;
-        if (!above || !XGetWindowAttributes(x, stack.children[i], &other) || other.map_state != IsViewable ||
+        if (!above || !XGetWindowAttributes(x, sibling, &other) || other.map_state != IsViewable ||
             other.c_class == InputOnly)
             continue; // input-only windows cover nothing
         cairo_rectangle_int_t cover{other.x, other.y, other.width + 2 * other.border_width,

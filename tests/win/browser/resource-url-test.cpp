@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,16 @@ TEST(ResourceUrl, EscapesTheExecutablePath) {
     EXPECT_EQ(escapeUrlPath(executable), escaped);
     EXPECT_EQ(resourceUrl("tavrin/digital.html"),
               "res://" + escapeUrlPath(executablePath()) + "//tavrin/digital.html");
+}
+
+TEST(ResourceUrl, EveryNameComesBackFromItsAddress) {
+    for (std::string name :
+         {"tavrin/digital.html", "tavrin/100% sure?.html", "tavrin/#1.png", "a/b/c d.png"}) {
+        auto location = parseResourceUrl(resourceUrl(name), executablePath());
+        ASSERT_TRUE(location.has_value()) << resourceUrl(name);
+        EXPECT_EQ(location->type, resourceTypeHtml);
+        EXPECT_EQ(location->name, name);
+    }
 }
 
 struct Case {
@@ -46,6 +57,9 @@ TEST(ResourceUrl, ParsesOnlyThisExecutablesResources) {
         {base + "//tavrin/%G1.html", std::nullopt, ""},
         {base + "//tavrin/%2", std::nullopt, ""},
         {base + "//tavrin/a%00.html", std::nullopt, ""},
+        {base + "//tavrin/a%-1.html", std::nullopt, ""},
+        {base + "//tavrin/a%+1.html", std::nullopt, ""},
+        {base + "//tavrin/a%41.html", 23, "tavrin/aA.html"},
         {"file://" + escaped + "//tavrin/digital.html", std::nullopt, ""},
         {"res:" + escaped + "//tavrin/digital.html", std::nullopt, ""},
     };
@@ -64,6 +78,9 @@ TEST(ResourceUrl, EmbeddedNamesMatchWithoutRegardToCase) {
     ASSERT_NE(page, nullptr) << "the build embeds tests/fixtures/win/pages";
     EXPECT_STREQ(page->name, "tavrin/color.html");
     EXPECT_GT(page->size, 0u);
+    const EmbeddedResource* image = findEmbeddedResource("Tavrin/Green.PNG");
+    ASSERT_NE(image, nullptr) << "embedded by a second call for the same program";
+    EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(image->data) + 1, 3), "PNG");
     EXPECT_EQ(findEmbeddedResource("tavrin/colour.html"), nullptr);
     EXPECT_EQ(findEmbeddedResource("color.html"), nullptr);
 }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,8 @@ public:
         if (mode != modeInvoke)
             return S_OK;
         calls.emplace_back(id, params ? params->cArgs : 0);
+        if (destroyOnCall)
+            destroy();
         if (id == idRejected)
             return DISP_E_BADPARAMCOUNT;
         if (id != idFirst && id != idSecond)
@@ -48,7 +51,8 @@ public:
     void DocumentComplete(const char* address) override { completed.emplace_back(address); }
     void WindowClosing(bool isChildWindow, bool& cancel) override {
         ++closing;
-        WebBrowser::WindowClosing(isChildWindow, cancel);
+        if (!closeAtOnce)
+            WebBrowser::WindowClosing(isChildWindow, cancel);
     }
 
     std::string title;
@@ -57,6 +61,10 @@ public:
     std::vector<std::string> completed;
     std::vector<std::pair<std::int32_t, std::uint32_t>> calls;
     int closing = 0;
+    // The first call of the page destroys the window, view and all, before it is answered.
+    bool destroyOnCall = false;
+    // Leaves the close uncancelled, so the view's own close signal destroys the window.
+    bool closeAtOnce = false;
 
 private:
     static HResult lookUp(const char16_t* const* names, std::uint32_t count, std::int32_t* ids) {
@@ -83,6 +91,20 @@ protected:
     // Browser windows keep to the upper left, away from the other GUI tests' windows.
     static Handle open(TestBrowser& browser, int y = 100) {
         return createTestWindow(browser, "BrowserTest", 100, y, 384, 60, WS_EX_TOPMOST);
+    }
+
+    // Runs the browser's window alone in a loop of its own until the window is gone; the loop's result.
+    static int runAlone(TestBrowser& browser, int y) {
+        Watchdog watchdog;
+        Kor::ManagedMemory::TPointer<MessageManager> manager = MessageManager::create();
+        Handle hwnd = open(browser, y);
+        EXPECT_NE(hwnd, 0u);
+        if (!hwnd)
+            return -1;
+        manager->add(&browser);
+        int result = manager->messageLoop();
+        EXPECT_FALSE(isWindow(hwnd));
+        return result;
     }
 
     DisplayLock displayLock;
@@ -124,17 +146,64 @@ TEST_F(WebBrowserTest, ExternalNamesReachTheHookAndRejectedCallsThrow) {
     browser.destroy();
 }
 
-TEST_F(WebBrowserTest, PageCloseArrivesAsWindowClosingAndTheHostClosesTheWindow) {
-    Watchdog watchdog;
-    Kor::ManagedMemory::TPointer<MessageManager> manager = MessageManager::create();
-    TestBrowser browser("tavrin/close.html");
-    Handle hwnd = open(browser, 300);
-    ASSERT_NE(hwnd, 0u);
-    manager->add(&browser);
-    EXPECT_EQ(manager->messageLoop(), 0);
-    EXPECT_EQ(browser.closing, 1);
-    EXPECT_FALSE(isWindow(hwnd));
-    EXPECT_EQ(browser.hwnd, 0u);
+TEST_F(WebBrowserTest, PageCloseArrivesAsWindowClosingAndTheWindowGoes) {
+    for (bool closeAtOnce : {false, true}) {
+        TestBrowser browser("tavrin/close.html");
+        browser.closeAtOnce = closeAtOnce;
+        EXPECT_EQ(runAlone(browser, 300), 0) << "closed at once: " << closeAtOnce;
+        EXPECT_EQ(browser.closing, 1);
+        EXPECT_EQ(browser.hwnd, 0u);
+    }
+}
+
+// What the process writes to its standard error while the capture lives: the toolkit reports misuse of
+// its objects there, and goes on as if nothing had happened.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : file(std::tmpfile()), saved(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(file), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() {
+        restore();
+        std::fclose(file);
+    }
+
+    std::string text() {
+        restore();
+        std::string all;
+        std::rewind(file);
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            all += static_cast<char>(c);
+        return all;
+    }
+
+private:
+    void restore() {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        saved = -1;
+    }
+
+    std::FILE* file;
+    int saved;
+};
+
+TEST_F(WebBrowserTest, CallThatDestroysItsOwnWindowEndsCleanly) {
+    StandardErrorCapture errors;
+    TestBrowser browser("tavrin/external.html");
+    browser.destroyOnCall = true;
+    EXPECT_EQ(runAlone(browser, 500), 0);
+    EXPECT_EQ(browser.calls.size(), 1u);
+    // The call is still answered, to a view that is gone, and later views are served as before.
+    TestBrowser next("tavrin/color.html");
+    ASSERT_NE(open(next, 500), 0u);
+    EXPECT_TRUE(pumpUntil([&] { return !next.completed.empty(); }));
+    next.destroy();
+    EXPECT_EQ(errors.text().find("CRITICAL"), std::string::npos) << errors.text();
 }
 
 TEST_F(WebBrowserTest, SecondBrowserReplacesTheFirst) {

@@ -1,4 +1,5 @@
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,18 @@ TEST_F(MessageLoopTest, QuitDestroysOldestFirstOnePerIdleTurn) {
     EXPECT_TRUE(manager->isEmpty());
 }
 
+TEST_F(MessageLoopTest, QuitUnlistsAWindowThatHasNoNativeWindow) {
+    RecordingWindow unbound("unbound", log);
+    RecordingWindow bound("bound", log);
+    manager->add(&unbound);
+    open(bound, 0);
+    postQuitMessage(5);
+    EXPECT_EQ(manager->messageLoop(), 5);
+    EXPECT_EQ(log, std::vector<std::string>{"bound:destroy"});
+    EXPECT_TRUE(manager->isEmpty());
+    EXPECT_FALSE(unbound.onDestroy) << "the manager's notifier goes with the node";
+}
+
 TEST_F(MessageLoopTest, LastWindowGoneWithoutQuitReturnsZero) {
     RecordingWindow only("only", log);
     Handle hwnd = open(only, 0);
@@ -131,6 +144,38 @@ TEST_F(MessageLoopTest, PooledWindowIsFreedWithItsNativeWindow) {
     postMessage(hwnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(manager->messageLoop(), 0);
     EXPECT_EQ(destroyed, 1);
+}
+
+// A send from another thread waits for the UI thread's answer, unless no window can give one.
+TEST_F(MessageLoopTest, SendFromAnotherThreadIsAnsweredOnTheUserInterfaceThread) {
+    class Answering : public Window {
+    public:
+        LResult processMessage(std::uint32_t message, WParam wParam, LParam lParam) override {
+            if (message != WM_TEST)
+                return Window::processMessage(message, wParam, lParam);
+            answeredOnUserInterfaceThread = isUserInterfaceThread();
+            return static_cast<LResult>(wParam) + 1;
+        }
+        bool answeredOnUserInterfaceThread = false;
+    } window;
+    Handle hwnd = createTestWindow(window, "LoopTest", 0, 300, 100, 50);
+    ASSERT_NE(hwnd, 0u);
+    auto sendElsewhere = [](Handle target) {
+        return std::async(std::launch::async, [target] { return sendMessage(target, WM_TEST, 41, 0); });
+    };
+
+    auto toNoWindow = sendElsewhere(hwnd + 1000);
+    bool answeredAtOnce = toNoWindow.wait_for(2s) == std::future_status::ready;
+    // A faulty send would wait for a pump; give it one so the test ends either way.
+    pumpUntil([&] { return toNoWindow.wait_for(0s) == std::future_status::ready; });
+    EXPECT_TRUE(answeredAtOnce) << "nothing can answer a send to a handle that names no window";
+    EXPECT_EQ(toNoWindow.get(), 0);
+
+    auto toWindow = sendElsewhere(hwnd);
+    ASSERT_TRUE(pumpUntil([&] { return toWindow.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_EQ(toWindow.get(), 42);
+    EXPECT_TRUE(window.answeredOnUserInterfaceThread);
+    window.destroy();
 }
 
 } // namespace
