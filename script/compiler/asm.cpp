@@ -39,6 +39,19 @@ bool readIndex(std::string_view text, std::uint32_t& index) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// Digits with an optional point, as the token reader gives them. Out of range is no error: a
+// literal too large is infinite and one too small is zero, as the C conversion gives them.
+bool readDecimal(std::string_view text, double& value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc::result_out_of_range) {
+        return result.ec == std::errc();
+    }
+    const std::string_view whole = text.substr(0, text.find('.'));
+    const bool large = whole.find_first_not_of('0') != std::string_view::npos;
+    value = large ? std::numeric_limits<double>::infinity() : 0.0;
+    return true;
+}
+
 // The operand a text stands for in the form of the kind; false when the text is no such operand.
 bool operandFromText(OperandForm form, std::string_view text, TPointer<Variable>& operand) {
     switch (form) {
@@ -50,7 +63,7 @@ bool operandFromText(OperandForm form, std::string_view text, TPointer<Variable>
         return true;
     case OperandForm::Number: {
         double value = 0;
-        if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
+        if (!readDecimal(text, value)) {
             return false;
         }
         operand = VariableNumber::newVariable(value);
@@ -82,23 +95,29 @@ bool operandFromText(OperandForm form, std::string_view text, TPointer<Variable>
     }
 }
 
-// Where a jump goes now, read from its operand; null for an instruction that is no jump.
-InstructionNode* currentTarget(const InstructionNode* instruction) {
+// The field of the operand that names where a jump goes (a function's entry); null for an
+// instruction that is no jump. The operand is the truth about the target.
+InstructionNode** targetField(const InstructionNode* instruction) {
     Variable* operand = instruction->value.operand.get();
     const std::uint32_t kind = instruction->value.kind;
     if (kind == kindJumpOnce) {
-        return static_cast<VariableOperator23*>(operand)->pc;
+        return &static_cast<VariableOperator23*>(operand)->pc;
     }
     if (kind >= 131 && kind <= 133) {
-        return static_cast<VariableOperator31*>(operand)->pc;
+        return &static_cast<VariableOperator31*>(operand)->pc;
     }
     if (isVariable<VariableVmProgramCounter>(operand)) {
-        return static_cast<VariableVmProgramCounter*>(operand)->pc;
+        return &static_cast<VariableVmProgramCounter*>(operand)->pc;
     }
     if (isVariable<VariableVmFunction>(operand)) {
-        return static_cast<VariableVmFunction*>(operand)->entryPc;
+        return &static_cast<VariableVmFunction*>(operand)->entryPc;
     }
     return nullptr;
+}
+
+InstructionNode* currentTarget(const InstructionNode* instruction) {
+    InstructionNode** field = targetField(instruction);
+    return field != nullptr ? *field : nullptr;
 }
 
 bool isProgramCounterKind(std::uint32_t kind) {
@@ -143,11 +162,16 @@ InstructionNode* Asm::refuse(InstructionNode*) {
     return nullptr;
 }
 
-void Asm::setKind(InstructionNode* node, std::uint32_t kind, Variable* operand, const SourcePlace& place) {
+void Asm::retype(InstructionNode* node, std::uint32_t kind, Variable* operand) {
     InstructionX& instruction = node->value;
     instruction.kind = kind;
     instruction.procedure = procedureOf(*findInstructionKind(kind));
     instruction.operand = operand;
+}
+
+void Asm::setKind(InstructionNode* node, std::uint32_t kind, Variable* operand, const SourcePlace& place) {
+    retype(node, kind, operand);
+    InstructionX& instruction = node->value;
     instruction.sourceSymbol = place.sourceSymbol;
     instruction.position = place.position;
     instruction.line = place.line;
@@ -236,18 +260,13 @@ void Asm::enterLink(InstructionNode* instruction, InstructionNode* target) {
 void Asm::linkProgramCounter(InstructionNode* instruction, InstructionNode* target) {
     forgetLinks(instruction);
     enterLink(instruction, target);
+    if (InstructionNode** field = targetField(instruction)) {
+        *field = target;
+    }
+    // A function not yet run starts where it enters.
     Variable* operand = instruction->value.operand.get();
-    const std::uint32_t kind = instruction->value.kind;
-    if (kind == kindJumpOnce) {
-        static_cast<VariableOperator23*>(operand)->pc = target;
-    } else if (kind >= 131 && kind <= 133) {
-        static_cast<VariableOperator31*>(operand)->pc = target;
-    } else if (isVariable<VariableVmProgramCounter>(operand)) {
-        static_cast<VariableVmProgramCounter*>(operand)->pc = target;
-    } else if (isVariable<VariableVmFunction>(operand)) {
-        auto* function = static_cast<VariableVmFunction*>(operand);
-        function->entryPc = target;
-        function->startPc = target;
+    if (isVariable<VariableVmFunction>(operand)) {
+        static_cast<VariableVmFunction*>(operand)->startPc = target;
     }
 }
 

@@ -87,6 +87,8 @@ public:
 private:
     InstructionNode* takeNode();
     InstructionNode* refuse(InstructionNode* node);
+    // A kind from the table with its procedure and operand; the source place stays.
+    static void retype(InstructionNode* node, std::uint32_t kind, Variable* operand);
     static void setKind(InstructionNode* node, std::uint32_t kind, Variable* operand,
                         const SourcePlace& place);
     void enterLink(InstructionNode* instruction, InstructionNode* target);

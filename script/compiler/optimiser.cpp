@@ -2,7 +2,6 @@
 
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
-#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
@@ -51,13 +50,6 @@ InstructionNode* targetOf(InstructionNode* jump) {
     return jumpTarget(jump->value.operand.get());
 }
 
-void becomes(InstructionNode* node, std::uint32_t kind, Variable* operand) {
-    const InstructionKind* row = findInstructionKind(kind);
-    node->value.kind = kind;
-    node->value.procedure = row->procedure != nullptr ? row->procedure : instructionUnavailable;
-    node->value.operand = operand;
-}
-
 } // namespace
 
 InstructionNode* Asm::optimize(InstructionNode* newest) {
@@ -88,7 +80,7 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         return true;
     };
     auto keep = [&](std::size_t oldest, std::uint32_t kind, Variable* operand) {
-        becomes(w[oldest], kind, operand);
+        retype(w[oldest], kind, operand);
         for (std::size_t i = 0; i < oldest; ++i) {
             removeLast();
         }

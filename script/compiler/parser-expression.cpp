@@ -248,8 +248,8 @@ bool Parser::literal() {
     if (token.readNumber()) {
         const std::string text = tokenText();
         if (token.type == TokenHexadecimal) {
-            if (assembler->assembleNumber(hexadecimalValue(text), place) == nullptr) {
-                return fail("instruction refused");
+            if (accepted(assembler->assembleNumber(hexadecimalValue(text), place)) == nullptr) {
+                return false;
             }
         } else if (emit(5, text) == nullptr) {
             return false;

@@ -79,6 +79,10 @@ bool Parser::statementFunction(bool operand) {
     return !errorFlag;
 }
 
+bool Parser::statementFunctionDeclaration() {
+    return statementFunction(false);
+}
+
 bool Parser::formalArguments(FunctionScope& scope) {
     if (matchChar(')')) {
         return true;

@@ -51,39 +51,32 @@ bool Parser::keywordStatement(bool& matched) {
         {"var", &Parser::statementVar},
         {"if", &Parser::statementIf},
         {"for", &Parser::statementFor},
-        {"function", nullptr},
-        {"return", nullptr},
-        {"break", nullptr},
-        {"continue", nullptr},
+        {"function", &Parser::statementFunctionDeclaration},
+        {"return", &Parser::statementReturnValue},
+        {"break", &Parser::statementBreak},
+        {"continue", &Parser::statementContinue},
         {"while", &Parser::statementWhile},
         {"try", &Parser::statementTry},
         {"throw", &Parser::statementThrow},
         {"switch", &Parser::statementSwitch},
         {"do", &Parser::statementDo},
-        {"yield", nullptr},
+        {"yield", &Parser::statementYield},
     };
     for (const Keyword& keyword : keywords) {
-        if (!matchKeyword(keyword.word)) {
-            continue;
-        }
-        matched = true;
-        if (keyword.compile != nullptr) {
+        if (matchKeyword(keyword.word)) {
+            matched = true;
             return (this->*keyword.compile)();
         }
-        const std::string_view word = keyword.word;
-        if (word == "function") {
-            return statementFunction(false);
-        }
-        if (word == "return") {
-            return statementReturn(60);
-        }
-        if (word == "yield") {
-            hints() |= hintYield;
-            return statementReturn(113);
-        }
-        return emit(word == "break" ? 53 : 54) != nullptr;
     }
     return false;
+}
+
+bool Parser::statementBreak() {
+    return emit(53) != nullptr;
+}
+
+bool Parser::statementContinue() {
+    return emit(54) != nullptr;
 }
 
 bool Parser::statementVar() {
@@ -362,7 +355,7 @@ bool Parser::statementTry() {
     for (std::uint32_t i = 0; i < 4; ++i) {
         afterFinally[i] = emitJump(67 + i);
     }
-    if (!block()) {
+    if (!handlerBlock()) {
         return false;
     }
     emit(48);
@@ -390,7 +383,7 @@ bool Parser::statementTry() {
         for (std::uint32_t i = 0; i < 4; ++i) {
             emitJump(67 + i, stubs[i]);
         }
-        if (!block()) {
+        if (!handlerBlock()) {
             return false;
         }
         emit(48);
@@ -408,10 +401,31 @@ bool Parser::statementTry() {
     InstructionNode* body = label();
     link(setFinally, body);
     link(catchFinally, body);
-    if (!block()) {
+    if (!handlerBlock()) {
         return false;
     }
     return emit(48) != nullptr;
+}
+
+// A call inside a handler is no tail call: the handler must still run in this function's frame.
+bool Parser::handlerBlock() {
+    if (functions.empty()) {
+        return block();
+    }
+    const std::size_t level = functions.size() - 1;
+    ++functions[level].handlers;
+    const bool ok = block();
+    --functions[level].handlers;
+    return ok;
+}
+
+bool Parser::statementReturnValue() {
+    return statementReturn(60);
+}
+
+bool Parser::statementYield() {
+    hints() |= hintYield;
+    return statementReturn(113);
 }
 
 // "return" and "yield": the value, or undefined when ";" follows.
@@ -421,7 +435,20 @@ bool Parser::statementReturn(std::uint32_t kind) {
     } else if (!requireExpression("expression expected")) {
         return false;
     }
-    return emit(kind) != nullptr;
+    return emitReturn(kind) != nullptr;
+}
+
+// Inside a handler the return stays apart from the call before it, which the optimiser would
+// otherwise turn into a tail call that gives the frame away.
+InstructionNode* Parser::emitReturn(std::uint32_t kind) {
+    if (functions.empty() || functions.back().handlers == 0) {
+        return emit(kind);
+    }
+    const bool optimizing = assembler->isOptimizing();
+    assembler->setOptimizing(false);
+    InstructionNode* node = emit(kind);
+    assembler->setOptimizing(optimizing);
+    return node;
 }
 
 bool Parser::statementThrow() {

@@ -49,23 +49,19 @@ bool Parser::fail(const char* message) {
 }
 
 InstructionNode* Parser::emit(std::uint32_t kind, std::string_view text) {
-    InstructionNode* node = assembler->assemble(kind, text, place);
-    if (node == nullptr) {
-        fail("instruction refused");
-    }
-    return node;
+    return accepted(assembler->assemble(kind, text, place));
 }
 
 InstructionNode* Parser::emitIndex(std::uint32_t kind, std::uint32_t index) {
-    InstructionNode* node = assembler->assembleIndex(kind, index, place);
-    if (node == nullptr) {
-        fail("instruction refused");
-    }
-    return node;
+    return accepted(assembler->assembleIndex(kind, index, place));
 }
 
 InstructionNode* Parser::emitLevel(std::uint32_t kind, std::uint32_t index, std::uint32_t level) {
-    InstructionNode* node = assembler->assembleArgumentLevel(kind, index, level, place);
+    return accepted(assembler->assembleArgumentLevel(kind, index, level, place));
+}
+
+// A refused request is a compile error.
+InstructionNode* Parser::accepted(InstructionNode* node) {
     if (node == nullptr) {
         fail("instruction refused");
     }

@@ -34,7 +34,6 @@ public:
     // reading stopped.
     int parse();
 
-    bool hasError() const { return errorFlag; }
     // What the first error was, for messages and tests.
     const std::string& errorText() const { return error; }
 
@@ -61,6 +60,8 @@ private:
         std::uint32_t hints = 0;
         std::uint32_t outerArgumentDepth = 0;
         std::uint32_t outerLocalDepth = 0;
+        // Try, catch and finally bodies open around the code being compiled.
+        std::uint32_t handlers = 0;
         // False for the arguments of a text compiled as a function body: its declarations
         // stay global.
         bool holdsLocals = true;
@@ -92,6 +93,7 @@ private:
     InstructionNode* emitLevel(std::uint32_t kind, std::uint32_t index, std::uint32_t level);
     InstructionNode* emitJump(std::uint32_t kind, InstructionNode* target = nullptr);
     InstructionNode* label() { return emit(2); }
+    InstructionNode* accepted(InstructionNode* node);
     void link(InstructionNode* jump, InstructionNode* target);
     bool fail(const char* message);
 
@@ -160,8 +162,15 @@ private:
     bool leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak);
     bool statementSwitch();
     bool statementTry();
+    bool handlerBlock();
+    bool statementBreak();
+    bool statementContinue();
+    bool statementReturnValue();
+    bool statementYield();
     bool statementReturn(std::uint32_t kind);
+    InstructionNode* emitReturn(std::uint32_t kind);
     bool statementThrow();
+    bool statementFunctionDeclaration();
     bool statementFunction(bool operand);
     bool formalArguments(FunctionScope& scope);
     bool addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index);

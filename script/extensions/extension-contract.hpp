@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/library/native-argument.hpp"
 #include "script/runtime/executive/executive-extension.hpp"
 #include "script/runtime/value/variable-array.hpp"
 
@@ -17,7 +18,7 @@ void nameExtension(ExecutiveExtension* record, const char* name);
 
 // Argument n of a native; a missing one reads as undefined.
 inline Variable* argument(VariableArray* arguments, std::uint32_t n) {
-    return arguments->index(n).get();
+    return nativeArgument(arguments, n);
 }
 
 // The thread's shared undefined: the result of a native that gives none.

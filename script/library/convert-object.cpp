@@ -1,8 +1,8 @@
 #include "script/library/convert-object.hpp"
 
 #include "script/library/convert-number-format.hpp"
+#include "script/library/native-argument.hpp"
 #include "script/library/string-core/escape-c.hpp"
-#include "script/library/string-core/native-argument.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-number.hpp"

@@ -2,9 +2,8 @@
 
 #include "base/language/error.hpp"
 #include "script/library/embedded-source.hpp"
+#include "script/library/vm-native-call.hpp"
 #include "script/runtime/executive/executive.hpp"
-
-#include <string>
 
 namespace Nuvra::Script {
 
@@ -17,13 +16,7 @@ void compileLibrarySource(ExecutiveX_* executive, std::string_view name) {
     }
     // The shipped sources compile; should one not, the failure names it and the place.
     if (executive->compileString(source.data()) != compileSucceeded) {
-        String message("Compile error in ");
-        message.append(name.data(), static_cast<std::uint32_t>(name.size()));
-        message += " line ";
-        message += std::to_string(executive->compileLine).c_str();
-        message += " column ";
-        message += std::to_string(executive->compileColumn).c_str();
-        throw Zelo::Kor::Language::Error(message);
+        throwCompileError(*executive, name);
     }
 }
 

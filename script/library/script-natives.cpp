@@ -3,6 +3,7 @@
 #include "base/language/error.hpp"
 #include "script/library/extension-loading.hpp"
 #include "script/library/library-source.hpp"
+#include "script/library/native-argument.hpp"
 #include "script/library/script-vm-natives.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
@@ -26,10 +27,6 @@ namespace Nuvra::Script {
 namespace {
 
 using Zelo::Kor::Language::Error;
-
-Variable* argumentAt(VariableArray* arguments, std::uint32_t n) {
-    return arguments != nullptr ? arguments->index(n).get() : getValueUndefined().get();
-}
 
 TPointer<Variable> newBoolean(bool value) {
     return TPointer<Variable>(VariableBoolean::newVariable(value));
@@ -72,7 +69,7 @@ template <typename T> bool isOfClass(Variable* x) {
 
 template <bool (*Test)(Variable*)>
 TPointer<Variable> typeTest(VariableFunction*, Variable*, VariableArray* arguments) {
-    return newBoolean(Test(argumentAt(arguments, 0)));
+    return newBoolean(Test(nativeArgument(arguments, 0)));
 }
 
 struct NativeBinding {
@@ -113,29 +110,29 @@ std::uint32_t traceLevel(double level) {
 }
 
 TPointer<Variable> stackTraceWithLevel(VariableFunction*, Variable*, VariableArray* arguments) {
-    Variable* trace = argumentAt(arguments, 0);
+    Variable* trace = nativeArgument(arguments, 0);
     if (!isVariable<VariableStackTrace>(trace)) {
         throw Error("invalid arguments");
     }
-    const std::uint32_t level = traceLevel(argumentAt(arguments, 1)->toNumber());
+    const std::uint32_t level = traceLevel(nativeArgument(arguments, 1)->toNumber());
     const String text = stackTraceToString(static_cast<VariableStackTrace*>(trace)->trace.get(), level);
     return TPointer<Variable>(VariableString::newVariable(text));
 }
 
 TPointer<Variable> setIncludePath(VariableFunction* function, Variable*, VariableArray* arguments) {
     auto* executive = static_cast<ExecutiveX_*>(function->super);
-    executive->includePath.pushLast(argumentAt(arguments, 0)->toString());
+    executive->includePath.pushLast(nativeArgument(arguments, 0)->toString());
     return newBoolean(true);
 }
 
 TPointer<Variable> getPrototypeOf(VariableFunction*, Variable*, VariableArray* arguments) {
-    Variable* prototype = argumentAt(arguments, 0)->instancePrototype();
+    Variable* prototype = nativeArgument(arguments, 0)->instancePrototype();
     return TPointer<Variable>(prototype != nullptr ? prototype : getValueUndefined().get());
 }
 
 // Errors raised inside the function then report no place in its source.
 TPointer<Variable> protectSource(VariableFunction*, Variable*, VariableArray* arguments) {
-    Variable* value = argumentAt(arguments, 0);
+    Variable* value = nativeArgument(arguments, 0);
     if (isVariable<VariableVmFunction>(value)) {
         auto* function = static_cast<VariableVmFunction*>(value);
         for (InstructionNode* node = function->entryPc; node != nullptr; node = node->next) {
@@ -152,12 +149,12 @@ TPointer<Variable> protectSource(VariableFunction*, Variable*, VariableArray* ar
 }
 
 TPointer<Variable> compare(VariableFunction*, Variable*, VariableArray* arguments) {
-    const int order = Variable::compare(argumentAt(arguments, 0), argumentAt(arguments, 1));
+    const int order = Variable::compare(nativeArgument(arguments, 0), nativeArgument(arguments, 1));
     return TPointer<Variable>(VariableNumber::newVariable(order));
 }
 
 TPointer<Variable> reverseCompare(VariableFunction*, Variable*, VariableArray* arguments) {
-    const int order = Variable::compare(argumentAt(arguments, 0), argumentAt(arguments, 1));
+    const int order = Variable::compare(nativeArgument(arguments, 0), nativeArgument(arguments, 1));
     return TPointer<Variable>(VariableNumber::newVariable(order == 0 ? 0.0 : -static_cast<double>(order)));
 }
 

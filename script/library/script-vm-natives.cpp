@@ -9,8 +9,6 @@
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
 
-#include <string>
-
 namespace Nuvra::Script {
 
 namespace {
@@ -27,14 +25,8 @@ ExecutiveX_& executiveOf(Variable* data) {
 }
 
 [[noreturn]] void throwCompileError(const ExecutiveX_& executive) {
-    String message("Compile error in ");
-    message += executive.compileName;
-    message += " line ";
-    message += std::to_string(executive.compileLine).c_str();
-    message += " column ";
-    message += std::to_string(executive.compileColumn).c_str();
-    message += "\n";
-    throw Error(message);
+    throwCompileError(executive,
+                      std::string_view(executive.compileName.data(), executive.compileName.length()));
 }
 
 // After the include path, beside the file included last when the name is relative.

@@ -2,9 +2,12 @@
 
 #include "base/language/error.hpp"
 #include "base/system/shell-file.hpp"
+#include "script/library/native-argument.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-string.hpp"
+
+#include <string>
 
 namespace Nuvra::Script {
 
@@ -31,11 +34,7 @@ String requireText(Variable* value) {
 } // namespace
 
 TPointer<Variable> nativeArgument(InstructionContext& context, std::uint32_t n) {
-    VariableArray* arguments = context.currentFunction().arguments.get();
-    if (arguments == nullptr || n >= arguments->length()) {
-        return TPointer<Variable>(Variable::newVariable());
-    }
-    return TPointer<Variable>(arguments->index(n).get());
+    return TPointer<Variable>(nativeArgument(context.currentFunction().arguments.get(), n));
 }
 
 NamedCall takeNamedCall(InstructionContext& context) {
@@ -88,6 +87,17 @@ void throwWithName(const char* head, const String& name) {
 
 void throwUnableToOpen(const String& name) {
     throwWithName("Unable to open \"", name);
+}
+
+void throwCompileError(const ExecutiveX_& executive, std::string_view name) {
+    String message("Compile error in ");
+    message.append(name.data(), static_cast<std::uint32_t>(name.size()));
+    message += " line ";
+    message += std::to_string(executive.compileLine).c_str();
+    message += " column ";
+    message += std::to_string(executive.compileColumn).c_str();
+    message += "\n";
+    throw Error(message);
 }
 
 } // namespace Nuvra::Script

@@ -3,6 +3,7 @@
 #include "script/runtime/value/managed.hpp"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Nuvra::Script {
 
@@ -13,7 +14,7 @@ class Variable;
 // What the VM-level natives of the Script object share. They throw
 // Zelo::Kor::Language::Error for a failure, which the machine raises as a script error at the call.
 
-// Argument n of the native's own call; a fresh undefined when the call passed fewer.
+// Argument n of the native's own call; undefined when the call passed fewer.
 TPointer<Variable> nativeArgument(InstructionContext& context, std::uint32_t n);
 
 // A call that names a file, a text or an extension, with its further arguments read before
@@ -39,5 +40,8 @@ bool findOnIncludePath(const ExecutiveX_& executive, const String& name, String&
 [[noreturn]] void throwWithName(const char* head, const String& name);
 // Throws "Unable to open \"%s\"\n" with the name.
 [[noreturn]] void throwUnableToOpen(const String& name);
+// Throws "Compile error in %s line %d column %d\n" with the place where the executive's last
+// compilation stopped; the name is the source's.
+[[noreturn]] void throwCompileError(const ExecutiveX_& executive, std::string_view name);
 
 } // namespace Nuvra::Script

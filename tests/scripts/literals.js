@@ -25,3 +25,11 @@ show("unclosed text", compileFailure("x = 'abc"));
 show("unclosed comment", compileFailure("x = 1; /* never closed"));
 show("hexadecimal with a letter", Script.execute("return 0x1g;"));
 show("form feed is not white space", compileFailure("x = 1;\fy = 2;"));
+var nines = "";
+var zeros = "";
+for (var i = 0; i < 400; i++) {
+    nines += "9";
+    zeros += "0";
+}
+show("decimal beyond the largest double", Script.execute("return " + nines + ";"));
+show("decimal below the smallest double", Script.execute("return 0." + zeros + "1;"));

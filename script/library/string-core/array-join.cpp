@@ -1,6 +1,6 @@
 #include "script/library/string-core/array-join.hpp"
 
-#include "script/library/string-core/native-argument.hpp"
+#include "script/library/native-argument.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-string.hpp"

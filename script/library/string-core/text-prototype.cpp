@@ -1,9 +1,9 @@
 #include "script/library/string-core/text-prototype.hpp"
 
+#include "script/library/native-argument.hpp"
 #include "script/library/string-core/case-mapping.hpp"
 #include "script/library/string-core/escape-c.hpp"
 #include "script/library/string-core/hex-uppercase.hpp"
-#include "script/library/string-core/native-argument.hpp"
 #include "script/library/string-core/split.hpp"
 #include "script/library/string-core/text-method.hpp"
 #include "script/runtime/executive/executive.hpp"

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace Nuvra::Script {
 namespace {
@@ -60,6 +61,17 @@ TEST_F(AssemblerTest, OperandsByKind) {
     EXPECT_EQ(first.line, 3);
     EXPECT_EQ(first.column, 4);
     EXPECT_EQ(first.procedure, findInstructionKind(4)->procedure);
+}
+
+// Literals beyond the range of a double still compile: too large is infinite, too small zero.
+TEST_F(AssemblerTest, NumberTextsOutOfRangeSaturate) {
+    const std::string huge(400, '9');
+    emit(5, huge);
+    emit(5, huge + ".5");
+    emit(5, "0." + std::string(400, '0') + "1");
+    emit(5, "000." + std::string(400, '0') + "1");
+    emit(5, "0." + std::string(310, '0') + "1");
+    EXPECT_EQ(listing(), "5:inf 5:inf 5:0 5:0 5:1e-311");
 }
 
 TEST_F(AssemblerTest, NotANumberHasItsSignBitSet) {

@@ -11,7 +11,6 @@ namespace Nuvra::Script {
 namespace {
 
 using Testing::compileText;
-using Testing::ErrorCase;
 using Testing::listing;
 using Testing::ListingCase;
 
@@ -70,6 +69,14 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"return a.call(b);", "103:0 103:1 90 141"},
         {"return a.apply(b);", "103:0 103:1 90 74 91 142"},
         {"return new F();", "160 99 4:F 101 90 93 104 60"},
+        // Inside a handler a call and its return stay apart: the frame must outlive the call.
+        {"try { return g(); } finally { }",
+         "47 136 61>null 62>@24 67>@19 68>@20 69>@21 70>@22 90 97:g 60 48 50>@23 53 54 60 63 47 48"},
+        {"try { } catch (e) { return g(); }", "47 136 61>@20 62>null 67>@16 68>@17 69>@18 70>@19 48 50>@33 "
+                                              "53 54 60 63 105 77:e 98 47 62>null 67>@16 "
+                                              "68>@17 69>@18 70>@19 90 97:g 60 48"},
+        {"try { } finally { } return g();",
+         "47 136 61>null 62>@21 67>@16 68>@17 69>@18 70>@19 48 50>@20 53 54 60 63 47 48 90 144:g"},
     };
     for (const ListingCase& c : cases) {
         EXPECT_EQ(body(c.source), c.listing) << "source: " << c.source;

@@ -16,13 +16,9 @@ namespace Nuvra::Script {
 namespace {
 
 using Testing::compileText;
-using Testing::ErrorCase;
 using Testing::listing;
-using Testing::ListingCase;
 
-class ParserTest : public Testing::CompilerTest {
-protected:
-};
+using ParserTest = Testing::CompilerTest;
 
 TEST_F(ParserTest, PrecedenceAndAssociativity) {
     expectListings({
@@ -195,8 +191,11 @@ TEST_F(ParserTest, RandomTextNeverCrashes) {
             text += pieces[random() % pieces.size()];
             text += random() % 3 == 0 ? " " : "";
         }
-        const int result = compileText(text).result;
-        ASSERT_TRUE(result == 0 || result == 1) << text;
+        // Every failure is the source's fault, told as such: a refused instruction would be the
+        // parser's own.
+        const Testing::Compiled compiled = compileText(text);
+        ASSERT_EQ(compiled.result == 0, compiled.error.empty()) << text;
+        ASSERT_NE(compiled.error, "instruction refused") << text;
     }
 }
 

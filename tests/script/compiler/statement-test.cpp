@@ -12,14 +12,10 @@
 namespace Nuvra::Script {
 namespace {
 
-using Testing::compileText;
-using Testing::ErrorCase;
 using Testing::listing;
 using Testing::ListingCase;
 
-class StatementTest : public Testing::CompilerTest {
-protected:
-};
+using StatementTest = Testing::CompilerTest;
 
 TEST_F(StatementTest, SimpleStatements) {
     expectListings({
@@ -211,6 +207,17 @@ TEST_F(StatementTest, ProgramsRun) {
         {"function f(n) { var i, s = 0; for (i = 0; i < n; ++i) { s = s + i * i; } return s; } out = f(4);",
          "14"},
         {"throw 'boom';", "error: boom"},
+        // A call inside try, catch or finally is no tail call: the handler runs in the caller's frame.
+        {"function t() { throw 'in'; } function c() { var v = 'kept'; try { return t(); } catch (e) { "
+         "return v + ' ' + e.message; } } out = c();",
+         "kept in"},
+        {"function t() { throw 'in'; } function c() { var v = 'kept'; try { return t(); } finally { out2 = "
+         "v; } } "
+         "try { c(); } catch (e) { out = out2 + ' ' + e.message; }",
+         "kept in"},
+        {"function t(n) { if (n > 0) throw 'in'; return 1; } function c(n) { var v = 'kept'; try { t(1); } "
+         "catch (e) { return t(0); } finally { out2 = v; } } out = c() + out2;",
+         "1kept"},
     };
     for (const bool optimize : {false, true}) {
         for (const ListingCase& program : programs) {

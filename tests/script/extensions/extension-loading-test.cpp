@@ -1,12 +1,8 @@
 #include "script/extensions/built-in-extensions.hpp"
 #include "script/extensions/extension-contract.hpp"
 #include "script/library/extension-loading.hpp"
+#include "tests/base/stream/temporary-folder.hpp"
 #include "tests/script/library/library-fixture.hpp"
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace ExtensionTest {
 namespace {
@@ -67,10 +63,6 @@ const std::string listNames =
 // The text of a top-level return in the source, or the error that stopped it.
 std::string outcome(const std::string& source) {
     return run(source).text();
-}
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
 }
 
 TEST(ExtensionLibraryName, FolderPartKeptAndBaseNameLowered) {
@@ -176,6 +168,8 @@ TEST(RequireExtension, LoadsLibraryAsNamedOrAlongTheIncludePath) {
         EXPECT_EQ(outcome("var e=Script.getExtensionList()[0]; return e.fileName+' '+e.name;"),
                   folder + "/nvx-sample.so Sample");
         EXPECT_EQ(outcome("Script.requireExtension('SAMPLE'); return SampleLoads;"), "1");
+        EXPECT_EQ(outcome("var a=[]; return Sample.twice.apply(null, a)+' '+a.length;"), "NaN 0")
+            << "a missing argument reads as undefined without growing the caller's array";
     });
     inExecutive([&] {
         registerTestExtensions(&getExecutive());
@@ -191,18 +185,15 @@ TEST(RequireExtension, LoadsLibraryAsNamedOrAlongTheIncludePath) {
 }
 
 TEST(RequireExtension, UnloadableLibraryFails) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("nvx-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "nvx-broken.so") << "not a library";
-    const std::string name = (folder / "Broken").string();
+    const TemporaryFolder folder;
+    folder.write("nvx-broken.so", "not a library");
+    const std::string name = folder.path("Broken");
     inExecutive([&] {
         registerTestExtensions(&getExecutive());
         EXPECT_EQ(thrownBy("Script.requireExtension(" + quoted(name) + ");"),
                   "Unable to open \"" + name + "\"\n");
         EXPECT_EQ(outcome(listNames), "");
     });
-    std::filesystem::remove_all(folder);
 }
 
 TEST(BuiltInExtensions, RegisteredInTableOrder) {

@@ -87,6 +87,11 @@ inline std::vector<std::string> elementsOf(Variable* value) {
     return texts;
 }
 
+// A script string literal of a path.
+inline std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
 inline void setGlobal(const char* name, Variable* value) {
     getGlobalObject()->operatorReferenceOwnProperty(getSymbol(String(name))) = value;
 }

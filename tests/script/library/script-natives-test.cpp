@@ -1,4 +1,5 @@
 #include "library-fixture.hpp"
+#include "tests/base/stream/temporary-folder.hpp"
 
 #include "script/runtime/value/variable-associative-array.hpp"
 #include "script/runtime/value/variable-resource.hpp"
@@ -6,43 +7,12 @@
 #include "script/runtime/value/variable-utf16.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace LibraryTest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A scratch folder for script files, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "nuvra-library-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    std::string write(const std::string& name, const std::string& text) const {
-        const fs::path path = root / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-    std::string path(const std::string& name = "") const { return (root / name).string(); }
-
-private:
-    fs::path root;
-};
 
 // Changes the process's current folder for one scope.
 class CurrentFolder {
@@ -58,11 +28,6 @@ public:
 private:
     fs::path previous;
 };
-
-// A script string literal of a path.
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
 
 TEST(ScriptNatives, TypeTestsClassifyWithoutConverting) {
     inExecutive([] {
@@ -122,6 +87,22 @@ TEST(ScriptNatives, TypeTestsClassifyWithoutConverting) {
     });
 }
 
+// A native handed the caller's own array through apply reads its missing arguments as undefined
+// and leaves that array as it was.
+TEST(ScriptNatives, MissingArgumentsLeaveTheCallersArray) {
+    inExecutive([] {
+        const Evaluation cases[] = {
+            {"(function(a) { Script.isNull.apply(null, a); return a.length; })([])", "0"},
+            {"(function(a) { Script.compare.apply(null, a); return a.length; })([1])", "1"},
+            {"(function(a) { Convert.toNumber.apply(null, a); return a.length; })([])", "0"},
+            {"(function(a) { 'abc'.indexOf.apply('abc', a); return a.length; })([])", "0"},
+            {"(function(a) { Script.setFunctionFromString.apply(null, a); })([])",
+             "Error: invalid arguments"},
+        };
+        expectEvaluations(cases);
+    });
+}
+
 TEST(ScriptNatives, CompareIsTheRuntimeThreeWayComparison) {
     inExecutive([] {
         const Evaluation cases[] = {
@@ -160,7 +141,7 @@ TEST(ScriptNatives, ExecuteRunsTextInsideTheCall) {
 }
 
 TEST(ScriptNatives, IncludeFindsFilesInSearchOrder) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     folder.write("first/lib.js", "return 'first';");
     folder.write("second/lib.js", "return 'second';");
     folder.write("second/only.js", "return 'only second';");
@@ -186,7 +167,7 @@ TEST(ScriptNatives, IncludeFindsFilesInSearchOrder) {
 }
 
 TEST(ScriptNatives, IncludedFileStackFollowsIncludes) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const std::string a = folder.write("a.js", "Script.include('b.js'); return Script.getIncludedFile();");
     folder.write("b.js", "var fromB = 1;");
     const std::string broken = folder.write("broken.js", "var x = 1;\nx = ;\n");
@@ -214,7 +195,7 @@ TEST(ScriptNatives, IncludedFileStackFollowsIncludes) {
 // Each included file's name leaves the stack when its code ends, so a relative include is
 // sought beside the file that asks for it; getIncludedFile keeps naming the file included last.
 TEST(ScriptNatives, NestedIncludesSearchBesideTheIncludingFile) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const std::string a = folder.write("a.js", "seen[0] = Script.getIncludedFile();"
                                                "Script.include('sub/b.js');"
                                                "seen[2] = Script.getIncludedFile();"
@@ -255,8 +236,8 @@ void registerProbe(ExecutiveX_* executive) {
 // it, a generator it calls last suspending, an include it ends with), its name leaves the stack
 // then and not before; both builds of the program, with and without tail calls, agree.
 TEST(ScriptNatives, IncludedFileLeavesTheStackOnEveryExit) {
-    ScratchFolder folder;
-    probeRoot = folder.path("");
+    TemporaryFolder folder;
+    probeRoot = folder.path() + "/";
     const std::string outer = folder.write(
         "outer.js", "function gen() { while (true) { yield Probe.includedFiles(); } }"
                     "seen.push(Probe.includedFiles());"
@@ -287,7 +268,7 @@ TEST(ScriptNatives, IncludedFileLeavesTheStackOnEveryExit) {
 }
 
 TEST(ScriptNatives, IncludeOnceTakesEachFullPathOnce) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const std::string counter = folder.write("count.js", "counter = counter + 1;");
     const std::string broken = folder.write("broken.js", "(");
     folder.write("sub/other.js", "");
@@ -322,7 +303,7 @@ TEST(ScriptNatives, IncludeOnceTakesEachFullPathOnce) {
 }
 
 TEST(ScriptNatives, IncludeSkipLinesDropsLeadingLines) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const std::string file = folder.write("skip.js", "#!/usr/bin/nuvra\nreturn 7;\n");
     const std::string broken = folder.write("late.js", "#!\n\nx = ;\n");
     inExecutive([&] {
@@ -333,7 +314,7 @@ TEST(ScriptNatives, IncludeSkipLinesDropsLeadingLines) {
 }
 
 TEST(ScriptNatives, FunctionsFromFilesAndTexts) {
-    ScratchFolder folder;
+    TemporaryFolder folder;
     const std::string body = folder.write("body.js", "return a * b;");
     const std::string anonymous = folder.write("anonymous.js", "return arguments[0] * arguments[1];");
     inExecutive([&] {

@@ -1,41 +1,10 @@
 #include "library-fixture.hpp"
 
-#include "script/library/convert-object.hpp"
-#include "script/library/string-core/array-join.hpp"
-#include "script/library/string-core/text-prototype.hpp"
-
 namespace LibraryTest {
-namespace {
-
-// The set-up refers to these parts weakly, which alone does not take them from the static library.
-[[gnu::used]] const void* const linkedParts[] = {reinterpret_cast<const void*>(&registerConvertObject),
-                                                 reinterpret_cast<const void*>(&registerStringPrototype),
-                                                 reinterpret_cast<const void*>(&registerUtf16Prototype),
-                                                 reinterpret_cast<const void*>(&registerUtf32Prototype),
-                                                 reinterpret_cast<const void*>(&arrayPrototypeJoin)};
-
-struct Case {
-    const char* expression;
-    const char* expected;
-};
-
-void expectAll(const Case* begin, const Case* end) {
-    inExecutive([&] {
-        for (const Case* c = begin; c != end; ++c) {
-            EXPECT_EQ(evaluate(c->expression), c->expected) << c->expression;
-        }
-    });
-}
-
-template <std::size_t N> void expectAll(const Case (&cases)[N]) {
-    expectAll(cases, cases + N);
-}
-
-} // namespace
 
 // The natives read `this` and their arguments through the values' own conversions.
 TEST(TextNatives, StringPrototype) {
-    const Case cases[] = {
+    const Evaluation cases[] = {
         {"'abc'.indexOf('')", "0"},
         {"'abc'.indexOf('', 3)", "3"},
         {"'abc'.indexOf('', 4)", "-1"},
@@ -64,11 +33,11 @@ TEST(TextNatives, StringPrototype) {
         {"(12).indexOf === undefined", "true"},
         {"Utf8 === String", "true"},
     };
-    expectAll(cases);
+    inExecutive([&] { expectEvaluations(cases); });
 }
 
 TEST(TextNatives, WidePrototypes) {
-    const Case cases[] = {
+    const Evaluation cases[] = {
         {"Convert.toUtf16('abc').indexOf('c', -1)", "-1"},
         {"Convert.toUtf16('abc').indexOf('c', 1.9)", "2"},
         {"Convert.toUtf32('abc').substring(-1, 2).length", "0"},
@@ -83,11 +52,11 @@ TEST(TextNatives, WidePrototypes) {
         {"Convert.toUtf16('a').replace('a', 'bc')", "bc"},
         {"Convert.toUtf32('\\xC4\\x81').toHexUppercase()", "0101"},
     };
-    expectAll(cases);
+    inExecutive([&] { expectEvaluations(cases); });
 }
 
 TEST(TextNatives, ConvertAndJoin) {
-    const Case cases[] = {
+    const Evaluation cases[] = {
         {"Convert.toStringSource('a\"b')", "\"a\\\"b\""},
         {"Convert.toStringSource(5)", "\"5\""},
         {"Convert.toStringSource(null)", "\"null\""},
@@ -108,7 +77,7 @@ TEST(TextNatives, ConvertAndJoin) {
         {"[1,[2,3]].join(';')", "1;2,3"},
         {"Script.isUndefined(Array.prototype.join.call('abc', ','))", "true"},
     };
-    expectAll(cases);
+    inExecutive([&] { expectEvaluations(cases); });
 }
 
 } // namespace LibraryTest

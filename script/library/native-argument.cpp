@@ -1,4 +1,4 @@
-#include "script/library/string-core/native-argument.hpp"
+#include "script/library/native-argument.hpp"
 
 #include "script/runtime/value/script-context.hpp"
 
