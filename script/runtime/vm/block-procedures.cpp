@@ -1,10 +1,10 @@
 #include "script/runtime/vm/block-procedures.hpp"
 
 #include "script/runtime/value/script-context.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-null.hpp"
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
+#include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/unwind.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
@@ -87,7 +87,7 @@ void instructionContinue(InstructionContext* context, Variable*) {
 void instructionCase(InstructionContext* context, Variable*) {
     const TPointer<Variable> caseValue = context->pop();
     const bool equal = context->top()->isEqual(caseValue.get());
-    context->push(VariableBoolean::newVariable(equal));
+    pushBoolean(context, equal);
 }
 
 void instructionPop(InstructionContext* context, Variable*) {

@@ -127,6 +127,8 @@ void applyOther(InstructionContext* context, const Call& call) {
 
 void enter(InstructionContext* context, VariableVmFunction& function, const Call& call) {
     if (isSuspended(function)) {
+        // A resume cannot stop half-way through putting its contexts back: room is checked first.
+        context->checkFunctionRoom();
         resumeGenerator(*context, function, call.thisValue.get(), call.arguments, context->nextPc);
         return;
     }
@@ -137,11 +139,17 @@ void enter(InstructionContext* context, VariableVmFunction& function, const Call
 }
 
 // The running function ends with the callee's hand-back: its contexts go, and the callee
-// answers straight to the running function's caller. The frame's included-file mark goes over
-// to the callee, so that the stack of included files reads as it would in a plain call.
+// answers straight to the running function's caller. Its blocks are left first, as its return
+// would leave them, or a tail call inside a loop would keep one more block per call; the
+// compiler makes no tail call inside try, catch or finally, so no finally code is passed over.
+// The frame's included-file mark goes over to the callee, so that the stack of included files
+// reads as it would in a plain call.
 void enterInPlace(InstructionContext* context, VariableVmFunction& function, const Call& call) {
     ExecutiveContextFunction& frame = *context->contextFunction;
     resetGenerator(frame.callee.get());
+    while (context->contextPc != &frame) {
+        leaveContext(*context, 0);
+    }
     if (!isSuspended(function)) {
         fillFrame(frame, function, call);
         context->nextPc = function.entryPc;
@@ -150,9 +158,6 @@ void enterInPlace(InstructionContext* context, VariableVmFunction& function, con
     InstructionNode* const resumePc = frame.resumePc;
     const std::size_t includedFilesMark =
         std::exchange(frame.includedFilesMark, ExecutiveContextPc::noIncludedFilesMark);
-    while (context->contextPc != &frame) {
-        leaveContext(*context, 0);
-    }
     context->popContext();
     resumeGenerator(*context, function, call.thisValue.get(), call.arguments, resumePc);
     context->currentFunction().includedFilesMark = includedFilesMark;

@@ -18,6 +18,20 @@ ExecutiveContextPc* ExecutiveContextPc::newContext() {
     return Zelo::Kor::ManagedMemory::TMemoryPoolActiveThreadImplement<ExecutiveContextPc>::newMemory();
 }
 
+void ExecutiveContextPc::memoryPoolReset() {
+    for (InstructionNode** target :
+         {&catchPc, &finallyPc, &breakPc, &continuePc, &breakAfterFinally, &continueAfterFinally,
+          &returnAfterFinally, &throwAfterFinally, &resumePc, &finallyResumePc}) {
+        *target = nullptr;
+    }
+    valueStackMark = noValueStackMark;
+    functionContext = nullptr;
+    switchValue.reset();
+    iteratorReference.reset();
+    iterator.reset();
+    savedNext.reset();
+}
+
 bool ExecutiveContextPc::isFunctionContext() const {
     return static_cast<const ExecutiveContextPc*>(functionContext) == this;
 }
@@ -57,6 +71,19 @@ VariableReferenceObject* ExecutiveContextFunction::ownReference(bool ofArguments
         cached = VariableReferenceObject::newElement(array, index);
     }
     return cached.get();
+}
+
+void ExecutiveContextFunction::memoryPoolReset() {
+    ExecutiveContextPc::memoryPoolReset();
+    functionContext = this;
+    for (auto* member : {&callee, &thisObject}) {
+        member->reset();
+    }
+    arguments.reset();
+    variables.reset();
+    functionParent.reset();
+    includedFilesMark = noIncludedFilesMark;
+    dropOwnReferences();
 }
 
 void ExecutiveContextFunction::dropOwnReferences() {

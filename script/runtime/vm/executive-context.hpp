@@ -26,6 +26,8 @@ public:
 
     // A block context from the thread's memory, every target unset.
     static ExecutiveContextPc* newContext();
+    // Loops enter and leave a block on every pass: the pool clears it in place.
+    void memoryPoolReset();
 
     bool isFunctionContext() const;
     bool hasValueStackMark() const { return valueStackMark != noValueStackMark; }
@@ -62,6 +64,8 @@ public:
     ~ExecutiveContextFunction();
 
     static ExecutiveContextFunction* newContext();
+    // Hides the block's reset; the reference caches keep their capacity for the next call.
+    void memoryPoolReset();
 
     TPointerX<Variable> callee; // the running function (self); set for generators and when asked
     TPointerX<Variable> thisObject;

@@ -4,6 +4,7 @@
 #include "base/memory/memory-pool-active.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
+#include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/vm/function-parent.hpp"
 
 namespace Nuvra::Script {
@@ -19,6 +20,9 @@ void dropOwnReferences(ExecutiveContextPc& context) {
     }
 }
 
+// Function contexts on the stacks of all the thread's execution contexts.
+thread_local std::size_t threadFunctionContexts = 0;
+
 } // namespace
 
 InstructionContext::InstructionContext() = default;
@@ -26,8 +30,11 @@ InstructionContext::InstructionContext() = default;
 // Members go in the reverse of their order, the value stack last.
 InstructionContext::~InstructionContext() {
     returnValue.reset();
+    trueValue.reset();
+    falseValue.reset();
     pendingStackTrace.reset();
     pendingThrown.reset();
+    threadFunctionContexts -= functionContexts;
     while (!contextStack.empty()) {
         dropOwnReferences(*contextStack.back());
         contextStack.pop_back();
@@ -40,6 +47,11 @@ InstructionContext::~InstructionContext() {
 
 TPointer<InstructionContext> InstructionContext::newContext() {
     return Zelo::Kor::ManagedMemory::TMemoryPoolActiveThreadImplement<InstructionContext>::newMemory();
+}
+
+Variable* InstructionContext::newBooleanValue(TPointer<Variable>& shared, bool value) {
+    shared = VariableBoolean::newVariable(value);
+    return shared.get();
 }
 
 bool InstructionContext::initSymbols() {
@@ -71,6 +83,22 @@ void InstructionContext::throwValueStackEmpty() {
     throw Error("value stack empty");
 }
 
+void InstructionContext::checkFunctionRoom() {
+    if (threadFunctionContexts >= maximumFunctionContexts) {
+        throw Error("too much recursion");
+    }
+}
+
+void InstructionContext::addFunctionContext() {
+    ++functionContexts;
+    ++threadFunctionContexts;
+}
+
+void InstructionContext::removeFunctionContext() {
+    --functionContexts;
+    --threadFunctionContexts;
+}
+
 void InstructionContext::cutValueStack(std::size_t depth) {
     while (valueStack.size() > depth) {
         valueStack.pop_back();
@@ -86,8 +114,10 @@ ExecutiveContextPc* InstructionContext::pushBlock() {
 }
 
 ExecutiveContextFunction* InstructionContext::pushFunction() {
+    checkFunctionRoom();
     ExecutiveContextFunction* function = ExecutiveContextFunction::newContext();
     contextStack.emplace_back(function);
+    addFunctionContext();
     followContextTop();
     return function;
 }
@@ -107,12 +137,18 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     }
     TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
     contextStack.pop_back();
+    if (top->isFunctionContext()) {
+        removeFunctionContext();
+    }
     dropOwnReferences(*top);
     followContextTop();
     return top;
 }
 
 void InstructionContext::pushContext(TPointer<ExecutiveContextPc> context) {
+    if (context->isFunctionContext()) {
+        addFunctionContext();
+    }
     contextStack.push_back(std::move(context));
     followContextTop();
 }

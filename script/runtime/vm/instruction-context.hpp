@@ -71,6 +71,15 @@ public:
     ExecutiveContextPc& currentBlock() const;
     ExecutiveContextFunction& currentFunction() const;
     std::size_t contextDepth() const { return contextStack.size(); }
+    // Script calls use no native stack, so runaway recursion would only end when memory does.
+    // The bound holds for the stacks of all the thread's execution contexts together, so that
+    // recursion through natives calling back into scripts (each call on a fresh context) is
+    // bounded too: past it, one more function context raises "too much recursion". There is
+    // room for 200000-deep chains of calls, which code run without tail calls makes.
+    static constexpr std::size_t maximumFunctionContexts = 250000;
+    std::size_t functionContextCount() const { return functionContexts; }
+    // Raises "too much recursion" when the thread has no room for one more function context.
+    static void checkFunctionRoom();
 
     // Pushes the name of a file whose code is about to run in the current function context and
     // marks that context: leaving it by its end, a return, a throw or a yield (the frame of a
@@ -105,6 +114,11 @@ public:
     ExecutiveContextPc* contextPc = nullptr;
     ExecutiveContextFunction* contextFunction = nullptr;
     TPointer<Variable> returnValue;
+    // Booleans never change once made, so every answer of the procedures is one of two.
+    Variable* booleanValue(bool value) {
+        TPointer<Variable>& shared = value ? trueValue : falseValue;
+        return shared != nullptr ? shared.get() : newBooleanValue(shared, value);
+    }
     std::int32_t state = runStateFinished;
     std::uint32_t stackTraceLevel = 16;
     ExecutiveX_* executive = nullptr;
@@ -116,8 +130,14 @@ public:
 
 private:
     [[noreturn]] static void throwValueStackEmpty();
+    void addFunctionContext();
+    void removeFunctionContext();
     void followContextTop();
     const FunctionParent* outerLevel(std::uint32_t level) const;
+    static Variable* newBooleanValue(TPointer<Variable>& shared, bool value);
+
+    TPointer<Variable> trueValue, falseValue;
+    std::size_t functionContexts = 0;
 };
 
 // The slot of a global, made holding undefined when missing.

@@ -61,7 +61,7 @@ inline TPointer<Variable> newNumber(TPointer<Variable>& left, TPointer<Variable>
 }
 
 inline void pushBoolean(InstructionContext* context, bool value) {
-    context->push(VariableBoolean::newVariable(value));
+    context->push(context->booleanValue(value));
 }
 
 // The value as a reference, or the script error `message` raised (and null answered).

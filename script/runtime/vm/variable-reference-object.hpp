@@ -15,6 +15,12 @@ public:
     static TypeKey* typeKey();
 
     VariableReferenceObject();
+    // Every assignment makes and drops one: the pool clears it in place. The factories write
+    // the place and its key.
+    void memoryPoolReset() {
+        owner.reset();
+        key.reset();
+    }
 
     // Each checks the place at once, so an owner without such places fails where the
     // reference is made.

@@ -184,32 +184,44 @@ TEST_F(CallProcedures, ClosuresShareTheRunThatMadeThem) {
 }
 
 TEST_F(CallProcedures, TailCallsRunInConstantContextDepth) {
-    // down(n) { if (n == 0) return "done"; return down(n - 1); }
-    deepestContextStack = 0;
-    ProgramBuilder p;
-    p.defineGlobal("down", hintArguments, [&] {
-        Label more;
-        p.emitProcedure(noteContextDepth, nullptr);
-        p.emit(103, VariableSymbol::newVariable(0));
-        p.number(0);
-        p.emit(9);
-        p.jump(49, more);
-        p.string("done");
-        p.emit(60);
-        p.place(more);
-        p.emit(90);
-        p.emit(103, VariableSymbol::newVariable(0));
-        p.number(1);
-        p.emit(12);
-        p.emit(91);
-        p.named(144, "down");
-    });
-    p.arguments({20000});
-    p.named(97, "down");
-    p.emit(1);
-    ASSERT_EQ(run(p), runStateFinished);
-    EXPECT_EQ(topText(), "done");
-    EXPECT_EQ(deepestContextStack, 2u);
+    // down(n) { if (n == 0) return "done"; return down(n - 1); }, and the same inside
+    // while (true) { ... }: the tail call leaves the loop's block as a return would.
+    for (const bool inLoop : {false, true}) {
+        deepestContextStack = 0;
+        ProgramBuilder p;
+        Label loop, more, out; // out names the body's closing return, emitted after the lambda
+        p.defineGlobal("down", hintArguments, [&] {
+            if (inLoop) {
+                p.place(loop);
+                p.emit(47);
+                p.jump(51, out);
+            }
+            p.emitProcedure(noteContextDepth, nullptr);
+            p.emit(103, VariableSymbol::newVariable(0));
+            p.number(0);
+            p.emit(9);
+            p.jump(49, more);
+            p.string("done");
+            p.emit(60);
+            p.place(more);
+            p.nextArguments(12);
+            p.named(144, "down");
+            if (inLoop) {
+                p.emit(48);
+                p.jump(50, loop);
+                p.place(out);
+            }
+        });
+        p.arguments({20000});
+        p.named(97, "down");
+        p.emit(1);
+        ASSERT_EQ(run(p), runStateFinished) << inLoop;
+        EXPECT_EQ(topText(), "done");
+        // The root, the one reused frame and the loop's block.
+        EXPECT_EQ(deepestContextStack, inLoop ? 3u : 2u);
+        EXPECT_EQ(context->contextDepth(), 1u);
+        context->valueStack.clear();
+    }
 }
 
 TEST_F(CallProcedures, ApplyTakesElementZeroOfItsWrapper) {

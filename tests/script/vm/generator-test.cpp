@@ -16,6 +16,16 @@ protected:
 
     VariableVmFunction& function(const char* name) { return *static_cast<VariableVmFunction*>(global(name)); }
 
+    // g() { yield 1; yield 2; }
+    static void defineOneTwo(ProgramBuilder& p) {
+        p.defineGlobal("g", hintYield, [&] {
+            p.number(1);
+            p.emit(113);
+            p.number(2);
+            p.emit(113);
+        });
+    }
+
     std::vector<std::string> drain() {
         std::vector<std::string> values;
         for (const TPointer<Variable>& value : context->valueStack) {
@@ -30,12 +40,7 @@ protected:
 
 TEST_F(Generators, YieldsInSequenceThenStartsAgain) {
     ProgramBuilder p;
-    p.defineGlobal("g", hintYield, [&] {
-        p.number(1);
-        p.emit(113);
-        p.number(2);
-        p.emit(113);
-    });
+    defineOneTwo(p);
     for (int call = 0; call < 4; ++call) {
         callGlobal(p, "g");
     }
@@ -144,4 +149,32 @@ TEST_F(Generators, ResumedRunsGetTheNewArgumentsAndKeepTheirVariables) {
     p.emit(1);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(drain(), (std::vector<std::string>{"10", "15"}));
+}
+
+TEST_F(Generators, AResumeWithoutRoomForItsFrameLeavesTheGeneratorSuspended) {
+    ProgramBuilder p;
+    defineOneTwo(p);
+    callGlobal(p, "g");
+    p.emit(1);
+    ASSERT_EQ(run(p), runStateFinished);
+    EXPECT_EQ(drain(), std::vector<std::string>{"1"});
+
+    while (context->functionContextCount() < InstructionContext::maximumFunctionContexts) {
+        context->pushFunction();
+    }
+    ProgramBuilder q;
+    q.tryCatch([&] { callGlobal(q, "g"); });
+    ASSERT_EQ(run(q), runStateFinished);
+    EXPECT_EQ(topMessage(), "too much recursion");
+    EXPECT_TRUE(isSuspended(function("g")));
+    context->valueStack.clear();
+
+    while (context->functionContextCount() > 1) {
+        context->popContext();
+    }
+    ProgramBuilder r;
+    callGlobal(r, "g");
+    r.emit(1);
+    ASSERT_EQ(run(r), runStateFinished);
+    EXPECT_EQ(drain(), std::vector<std::string>{"2"});
 }

@@ -71,3 +71,51 @@ TEST_F(InstructionContextTest, OperandValuesNameThemselvesOrReadAsUndefined) {
     }
     EXPECT_NE(fused[0]->variableType, fused[1]->variableType);
 }
+
+// Loops and calls take their contexts back from the pool: nothing of the last use may show.
+TEST_F(InstructionContextTest, PooledContextsComeBackCleared) {
+    const TPointer<Variable> held(Variable::newVariable());
+    InstructionNode target;
+    ExecutiveContextPc* block = context->pushBlock();
+    for (InstructionNode** pc :
+         {&block->catchPc, &block->finallyPc, &block->breakPc, &block->continuePc, &block->breakAfterFinally,
+          &block->continueAfterFinally, &block->returnAfterFinally, &block->throwAfterFinally,
+          &block->resumePc, &block->finallyResumePc}) {
+        *pc = &target;
+    }
+    block->valueStackMark = 3;
+    block->switchValue = held.get();
+    block->iteratorReference = held.get();
+    context->popContext();
+    EXPECT_EQ(held->referenceCount, 1);
+    EXPECT_EQ(held->pointerXList, nullptr);
+
+    ExecutiveContextPc* again = context->pushBlock();
+    ASSERT_EQ(again, block);
+    for (InstructionNode* pc :
+         {again->catchPc, again->finallyPc, again->breakPc, again->continuePc, again->breakAfterFinally,
+          again->continueAfterFinally, again->returnAfterFinally, again->throwAfterFinally, again->resumePc,
+          again->finallyResumePc}) {
+        EXPECT_EQ(pc, nullptr);
+    }
+    EXPECT_FALSE(again->hasValueStackMark());
+    EXPECT_EQ(again->switchValue.get(), nullptr);
+    EXPECT_EQ(again->iteratorReference.get(), nullptr);
+    EXPECT_EQ(again->functionContext, context->contextFunction);
+    context->popContext();
+
+    ExecutiveContextFunction* function = context->pushFunction();
+    function->thisObject = held.get();
+    function->variables = VariableArray::newVariable();
+    function->includedFilesMark = 0;
+    ASSERT_NE(function->ownReference(false, 1), nullptr);
+    context->popContext();
+    ExecutiveContextFunction* next = context->pushFunction();
+    ASSERT_EQ(next, function);
+    EXPECT_TRUE(next->isFunctionContext());
+    EXPECT_EQ(next->thisObject.get(), nullptr);
+    EXPECT_EQ(next->variables.get(), nullptr);
+    EXPECT_EQ(next->includedFilesMark, ExecutiveContextPc::noIncludedFilesMark);
+    EXPECT_EQ(held->pointerXList, nullptr);
+    context->popContext();
+}

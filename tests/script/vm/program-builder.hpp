@@ -145,6 +145,28 @@ public:
         }
     }
 
+    // An argument array of one value: the running function's first argument combined with 1
+    // by the operator kind (11: n + 1, 12: n - 1).
+    void nextArguments(std::uint32_t operatorKind) {
+        emit(90);
+        emit(103, VariableSymbol::newVariable(0));
+        number(1);
+        emit(operatorKind);
+        emit(91);
+    }
+
+    // try { body } catch: the caught value is left on the stack, with its stack trace.
+    void tryCatch(const std::function<void()>& body) {
+        Label caught;
+        emit(47);
+        emit(136);
+        jump(61, caught);
+        body();
+        emit(48);
+        place(caught);
+        emit(105);
+    }
+
     // The label names the next instruction emitted.
     void place(Label& label) { pendingLabels.push_back(&label); }
 

@@ -3,6 +3,7 @@
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/vm/function-parent.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
+#include "script/runtime/vm/variable-reference-object.hpp"
 #include "tests/script/vm/program-builder.hpp"
 
 #include <cmath>
@@ -217,4 +218,21 @@ TEST_F(ReferenceProcedures, DereferenceKeepsTheReference) {
     EXPECT_EQ(context->pop()->toNumber(), 3.0);
     EXPECT_EQ(context->pop()->toNumber(), 3.0);
     EXPECT_EQ(textOf(context->pop().get()), "ReferenceObject");
+}
+
+// A dropped reference waits in its pool: it may keep neither its owner nor its key alive.
+TEST_F(ReferenceProcedures, ADroppedReferenceLetsGoOfItsOwnerAndKey) {
+    const TPointer<Variable> owner(VariableObject::newVariable());
+    const TPointer<Variable> key(Variable::newVariable());
+    for (int round = 0; round < 2; ++round) {
+        TPointer<Variable> reference(VariableReferenceObject::newKey(owner.get(), key.get()));
+        EXPECT_EQ(owner->referenceCount, 2);
+        EXPECT_EQ(key->referenceCount, 2);
+        reference.reset();
+        EXPECT_EQ(owner->referenceCount, 1);
+        EXPECT_EQ(key->referenceCount, 1);
+    }
+    TPointer<Variable> property(VariableReferenceObject::newProperty(owner.get(), getSymbol(String("p"))));
+    property.reset();
+    EXPECT_EQ(owner->referenceCount, 1);
 }

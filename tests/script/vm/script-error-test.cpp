@@ -20,18 +20,6 @@ void throwUnexpected(InstructionContext*, Variable*) {
 
 class ScriptErrors : public MachineTest {
 protected:
-    // try { body } catch: the caught value is left on the stack, with its stack trace.
-    void tryCatch(ProgramBuilder& p, const std::function<void()>& body) {
-        Label caught;
-        p.emit(47);
-        p.emit(136);
-        p.jump(61, caught);
-        body();
-        p.emit(48);
-        p.place(caught);
-        p.emit(105);
-    }
-
     std::string topStackTrace() {
         return textOf(context->top()->operatorReference(context->symbolStackTrace));
     }
@@ -63,7 +51,7 @@ TEST_F(ScriptErrors, AThrownObjectIsThrownAsItIs) {
 TEST_F(ScriptErrors, NativeErrorsBecomeScriptErrorsCaughtOrNot) {
     {
         ProgramBuilder p;
-        tryCatch(p, [&] {
+        p.tryCatch([&] {
             p.named(4, "nothing");
             p.named(46, "member");
         });
@@ -119,7 +107,7 @@ TEST_F(ScriptErrors, AnErrorCaughtInTheThrowingFunctionHasAnEmptyTrace) {
     ProgramBuilder p;
     const std::string source = "@throw 5;";
     p.at(getSymbol(String(source.c_str())), 7, 1, 8);
-    tryCatch(p, [&] {
+    p.tryCatch([&] {
         p.number(5);
         p.emit(63);
     });
@@ -135,7 +123,7 @@ TEST_F(ScriptErrors, AnErrorThrownInACalledFunctionCarriesTheThrowSite) {
     ProgramBuilder p;
     Label back;
     p.at(sourceSymbol, 43, 4, 11);
-    tryCatch(p, [&] {
+    p.tryCatch([&] {
         p.jumpWith(enterCall, back);
         p.at(sourceSymbol, 26, 2, 10);
         p.string("x");
@@ -154,7 +142,7 @@ TEST_F(ScriptErrors, AnErrorThrownOnAfterFinallyCodeKeepsTheTraceOfItsThrow) {
     const Symbol sourceSymbol = getSymbol(String("@function f() {\n  try { throw 1; } finally {}\n}\n"));
     ProgramBuilder p;
     Label back;
-    tryCatch(p, [&] {
+    p.tryCatch([&] {
         p.jumpWith(enterCall, back);
         Label finallyBody, k4;
         p.emit(47);
