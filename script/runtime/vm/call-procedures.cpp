@@ -115,6 +115,7 @@ void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, co
         frame.variables.reset();
     }
     frame.functionParent = static_cast<FunctionParent*>(function.functionParent.get());
+    frame.codeSegment = function.codeSegment;
 }
 
 // Native functions and values that are no functions at all answer at once.

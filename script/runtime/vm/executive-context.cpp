@@ -82,6 +82,7 @@ void ExecutiveContextFunction::memoryPoolReset() {
     arguments.reset();
     variables.reset();
     functionParent.reset();
+    codeSegment.reset();
     includedFilesMark = noIncludedFilesMark;
     dropOwnReferences();
 }

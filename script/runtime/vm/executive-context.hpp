@@ -72,6 +72,8 @@ public:
     TPointerX<VariableArray> arguments;
     TPointerX<VariableArray> variables;
     TPointerX<FunctionParent> functionParent; // the closure link to the enclosing levels
+    // The code the frame runs: the function itself may go while it runs (`f = null` inside f).
+    TPointer<Object> codeSegment;
     // Set on the frame whose code is an included file's: the depth the stack of included files
     // goes back to when the frame is left, however it is left.
     std::size_t includedFilesMark = noIncludedFilesMark;
