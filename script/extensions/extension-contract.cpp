@@ -1,5 +1,6 @@
 #include "script/extensions/extension-contract.hpp"
 
+#include "base/language/error.hpp"
 #include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/script-context.hpp"
 
@@ -21,6 +22,10 @@ void nameExtension(ExecutiveExtension* record, const char* name) {
     ExecutiveExtension::setExtensionName(record, String(name));
     ExecutiveExtension::setExtensionInfo(record, extensionInfo(name));
     record->listed = 1;
+}
+
+void invalidParameter() {
+    throw Zelo::Kor::Language::Error("invalid parameter");
 }
 
 TPointer<Variable> undefinedResult() {

@@ -21,6 +21,17 @@ inline Variable* argument(VariableArray* arguments, std::uint32_t n) {
     return nativeArgument(arguments, n);
 }
 
+// Raises "invalid parameter": a `this` or an argument of another extension class.
+[[noreturn]] void invalidParameter();
+
+// The value as an object of the extension class T; "invalid parameter" when it is another.
+template <typename T> T* requireClass(Variable* value) {
+    if (!isVariable<T>(value)) {
+        invalidParameter();
+    }
+    return static_cast<T*>(value);
+}
+
 // The thread's shared undefined: the result of a native that gives none.
 TPointer<Variable> undefinedResult();
 
