@@ -1,0 +1,36 @@
+#include "script/extensions/pixel32/variable-image.hpp"
+
+#include "script/extensions/pixel32/pixel32-context.hpp"
+#include "script/runtime/value/value-pool.hpp"
+
+#include <utility>
+
+namespace Nuvra::Script::Extension::Pixel32 {
+
+VariableImage::VariableImage() {
+    variableType = typeKey();
+}
+
+VariableImage* VariableImage::newVariable(TPointer<Image> image) {
+    VariableImage* value = newPooled<VariableImage>();
+    value->image = std::move(image);
+    return value;
+}
+
+String VariableImage::toString() {
+    return String("Pixel32.Image");
+}
+
+Variable* VariableImage::operatorReference(Symbol symbol) {
+    return findPropertyInPrototypeChain(symbol, instancePrototype());
+}
+
+Variable* VariableImage::instancePrototype() {
+    return prototypeObject(pixel32Context().prototypeImage);
+}
+
+String VariableImage::getType() {
+    return String("Pixel32.Image");
+}
+
+} // namespace Nuvra::Script::Extension::Pixel32
