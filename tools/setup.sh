@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libpng-dev zlib1g-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  xvfb xauth xdotool imagemagick openbox
+  xvfb xauth xdotool imagemagick openbox pngcheck
   python3 coreutils python3-cryptography-vectors duktape mujs lua5.4
   clang-14 libclang-rt-14-dev
 )
