@@ -1,5 +1,6 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/pixel32/pixel32.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -10,6 +11,7 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Buffer", Buffer::initExtension},
     {"Pixel32", Pixel32::initExtension},
 };
 

@@ -255,12 +255,7 @@ TPointer<Variable> pngLoad(VariableFunction*, Variable*, VariableArray* argument
     return imageResult(Image::pngLoad(fileName.data()));
 }
 
-struct Binding {
-    const char* signature;
-    NativeProcedure procedure;
-};
-
-const Binding natives[] = {
+const NativeBinding natives[] = {
     {"Pixel32.Pixel.prototype.getR()", getChannel<0>},
     {"Pixel32.Pixel.prototype.getG()", getChannel<1>},
     {"Pixel32.Pixel.prototype.getB()", getChannel<2>},
@@ -302,9 +297,7 @@ const Binding natives[] = {
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "Pixel32");
     initPrototype(record, constructPixel, constructImage);
-    for (const Binding& binding : natives) {
-        executive->setFunction(binding.signature, binding.procedure);
-    }
+    bindNatives(executive, natives);
     compileLibrarySource(executive, "extensions/pixel32/pixel32.js");
 }
 
