@@ -159,7 +159,9 @@ TPointer<Variable> setPixel(VariableFunction*, Variable* thisValue, VariableArra
     Image& image = thisImage(thisValue);
     const auto at = goodNumbers<2>(arguments, 0);
     const VariablePixel* pixel = optionalClass<VariablePixel>(argument(arguments, 2));
-    if (at && pixel != nullptr && (*at)[0] < image.getWidth() && (*at)[1] < image.getHeight()) {
+    // Good numbers can still wrap to negative 32-bit values.
+    if (at && pixel != nullptr && (*at)[0] >= 0 && (*at)[1] >= 0 && (*at)[0] < image.getWidth() &&
+        (*at)[1] < image.getHeight()) {
         image.row((*at)[1])[(*at)[0]] = pixel->pixel;
     }
     return undefinedResult();

@@ -17,6 +17,10 @@ VariableImage* VariableImage::newVariable(TPointer<Image> image) {
     return value;
 }
 
+bool VariableImage::toBoolean() {
+    return true;
+}
+
 String VariableImage::toString() {
     return String("Pixel32.Image");
 }

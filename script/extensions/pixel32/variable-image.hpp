@@ -16,6 +16,7 @@ public:
     VariableImage();
     static VariableImage* newVariable(TPointer<Image> image);
 
+    bool toBoolean() override;
     String toString() override;
     Variable* operatorReference(Symbol symbol) override;
     Variable* instancePrototype() override;

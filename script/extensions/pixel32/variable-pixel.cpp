@@ -17,6 +17,10 @@ VariablePixel* VariablePixel::newVariable(Pixel pixel) {
     return value;
 }
 
+bool VariablePixel::toBoolean() {
+    return true;
+}
+
 String VariablePixel::toString() {
     char text[9];
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X", channelOf(pixel, 0), channelOf(pixel, 1),

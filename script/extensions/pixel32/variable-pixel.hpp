@@ -18,6 +18,7 @@ public:
     void memoryPoolReset() {}
     static VariablePixel* newVariable(Pixel pixel);
 
+    bool toBoolean() override;
     String toString() override;
     Variable* operatorReference(Symbol symbol) override;
     Variable* instancePrototype() override;
