@@ -19,7 +19,10 @@ for source in tools/fuzz/*.cpp; do
   # The corpus lives on in the build tree, so later runs start where earlier ones stopped.
   work=$build/fuzz/$name
   mkdir -p "$work/corpus"
-  cp tests/scripts/*.js "$work/corpus/"
+  # A target with a seed folder of its own (tests/fixtures/fuzz-<target>) starts from it.
+  seeds=(tests/scripts/*.js)
+  [ -d "tests/fixtures/fuzz-$name" ] && seeds=("tests/fixtures/fuzz-$name"/*)
+  cp "${seeds[@]}" "$work/corpus/"
   dictionary=()
   [ -f "tools/fuzz/$name.dict" ] && dictionary=("-dict=tools/fuzz/$name.dict")
   "$build/tools/fuzz-$name" "$work/corpus" tests/fixtures/fuzz "${dictionary[@]}" \

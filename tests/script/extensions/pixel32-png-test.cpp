@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +302,35 @@ TEST(Pixel32Png, FailedSavesReportFalseAndSavesReplaceWholeFiles) {
         ASSERT_TRUE(image->pngSave(target.c_str()));
         EXPECT_TRUE(sameImage(*image, *Image::pngLoad(target.c_str())));
         // Nothing but the target is left in the folder.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
+    });
+}
+
+// A file size limit makes the write fail part way, as a full disk would.
+TEST(Pixel32Png, SaveFailingPartWayLeavesTheOldFile) {
+    inScriptThread([] {
+        const TemporaryFolder folder;
+        const std::filesystem::path target = folder.path / "kept.png";
+        const std::string old(5000, 'x');
+        writeFile(target, old);
+        const TPointer<Image> image = Image::newImage(256, 256);
+        std::mt19937 random(3);
+        for (std::int32_t y = 0; y < 256; ++y) {
+            for (std::int32_t x = 0; x < 256; ++x) {
+                image->row(y)[x] = random();
+            }
+        }
+        rlimit usual{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &usual), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = usual;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = image->pngSave(target.c_str());
+        setrlimit(RLIMIT_FSIZE, &usual);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(readFile(target), old);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), {}), 1);
     });
 }

@@ -1,0 +1,39 @@
+// libFuzzer target: reads the input bytes as a PNG file into an image.
+
+#include "script/extensions/pixel32/image.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+using Nuvra::Script::Extension::Pixel32::Image;
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return 0;
+    }
+    const std::unique_ptr<std::FILE, FileCloser> file(fmemopen(const_cast<std::uint8_t*>(data), size, "rb"));
+    if (!file) {
+        return 0;
+    }
+    const auto image = Image::pngRead(file.get());
+    if (image) {
+        // Every row must be there to read: a short write by the decoder would show here.
+        std::uint64_t sum = 0;
+        for (std::int32_t y = 0; y < image->getHeight(); ++y) {
+            sum += image->row(y)[image->getWidth() - 1];
+        }
+        static volatile std::uint64_t sink;
+        sink = sum;
+    }
+    return 0;
+}
