@@ -70,7 +70,8 @@ std::string rawFile(const Image& image, const std::string& name) {
 }
 
 double convertSeconds(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command{"convert", "-limit", "thread", "1"};
+    // Debian's ImageMagick itself, not whatever else PATH may name convert.
+    std::vector<std::string> command{"/usr/bin/convert", "-limit", "thread", "1"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const BenchChild::ChildRun run = BenchChild::runChild(command);
     if (!run.succeeded) {
@@ -79,13 +80,18 @@ double convertSeconds(const std::vector<std::string>& arguments) {
     return run.cpuSeconds;
 }
 
-std::string rawInput(std::int32_t width, std::int32_t height, const std::string& file) {
-    return "rgba:" + file + "[" + std::to_string(width) + "x" + std::to_string(height) + "]";
+std::vector<std::string> rawInput(std::int32_t width, std::int32_t height, const std::string& file) {
+    return {"-size", std::to_string(width) + "x" + std::to_string(height), "-depth", "8", "rgba:" + file};
+}
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 struct Comparison {
     double megapixels;               // of the result
-    std::vector<std::string> inputs; // convert's inputs, read by the baseline run as well
+    std::vector<std::string> inputs; // convert's inputs with their options, read by the baseline too
     std::vector<std::string> operation;
 };
 
@@ -122,8 +128,7 @@ void bicubicUpscale(benchmark::State& state) {
     const std::string file = rawFile(*source, "bicubic.rgba");
     const std::string size = std::to_string(2 * side) + "x" + std::to_string(2 * side) + "!";
     compareWithConvert(
-        state,
-        {4.0 * side * side / 1e6, {rawInput(side, side, file)}, {"-filter", "Catrom", "-resize", size}},
+        state, {4.0 * side * side / 1e6, rawInput(side, side, file), {"-filter", "Catrom", "-resize", size}},
         [&] { benchmark::DoNotOptimize(source->scaleUpBicubic(2 * side, 2 * side)); });
 }
 
@@ -132,7 +137,7 @@ void filter3x3(benchmark::State& state) {
     const std::string file = rawFile(*source, "filter.rgba");
     compareWithConvert(state,
                        {4.0 * side * side / 1e6,
-                        {rawInput(2 * side, 2 * side, file)},
+                        rawInput(2 * side, 2 * side, file),
                         {"-define", "convolve:scale=!", "-morphology", "Convolve", "3x3:1,1,1,1,8,1,1,1,1"}},
                        [&] { benchmark::DoNotOptimize(source->filter3x3()); });
 }
@@ -142,11 +147,12 @@ void blend(benchmark::State& state) {
     const TPointer<Image> under = picture(2 * side, 2 * side, 4);
     const std::string overFile = rawFile(*over, "over.rgba");
     const std::string underFile = rawFile(*under, "under.rgba");
-    compareWithConvert(state,
-                       {4.0 * side * side / 1e6,
-                        {rawInput(2 * side, 2 * side, underFile), rawInput(2 * side, 2 * side, overFile)},
-                        {"-compose", "Over", "-composite"}},
-                       [&] { under->blend(*over, 0, 0, 0, 0, 2 * side, 2 * side); });
+    compareWithConvert(
+        state,
+        {4.0 * side * side / 1e6,
+         joined(rawInput(2 * side, 2 * side, underFile), rawInput(2 * side, 2 * side, overFile)),
+         {"-compose", "Over", "-composite"}},
+        [&] { under->blend(*over, 0, 0, 0, 0, 2 * side, 2 * side); });
 }
 
 // libpng with the settings that pngSave uses, writing the same rows to a file.

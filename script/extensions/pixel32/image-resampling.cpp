@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace Nuvra::Script::Extension::Pixel32 {
 
@@ -116,33 +117,97 @@ TPointer<Image> Image::scaleUpBilinear(std::int64_t x, std::int64_t y) const {
     });
 }
 
-TPointer<Image> Image::scaleUpBicubic(std::int64_t x, std::int64_t y) const {
-    return enlarge(x, y, [this](std::int64_t ix, std::int64_t iy, double tx, double ty) {
-        // Per source row: [0..2] the weighted colours, [3] alpha, each interpolated along the row.
-        std::array<std::array<double, 4>, 4> rowValues{};
-        for (int r = 0; r < 4; ++r) {
+// Each source row's horizontal interpolation (the three weighted colours and alpha) for a span of
+// result columns, kept for the four rows the current result row reads. Result rows go down the
+// source, so each source row is interpolated once per span instead of once per result row.
+class BicubicRows {
+public:
+    using Values = std::array<double, 4>;
+
+    BicubicRows(const Image& source, double mx, std::int64_t first, std::int64_t count)
+        : source(source), mx(mx), first(first), count(count) {
+        for (std::vector<Values>& slot : values) {
+            slot.resize(static_cast<std::size_t>(count));
+        }
+    }
+
+    const std::vector<Values>& row(std::int64_t r) {
+        const auto slot = static_cast<std::size_t>(((r % 4) + 4) % 4);
+        if (rowOf[slot] != r) {
+            fill(values[slot], r);
+            rowOf[slot] = r;
+        }
+        return values[slot];
+    }
+
+private:
+    void fill(std::vector<Values>& out, std::int64_t r) const {
+        for (std::int64_t k = 0; k < count; ++k) {
+            const double fx = static_cast<double>(first + k) * mx;
+            const auto ix = static_cast<std::int64_t>(fx);
+            const double tx = fx - static_cast<double>(ix);
             std::array<Pixel, 4> p{};
-            for (int k = 0; k < 4; ++k) {
-                p[k] = getPixel(ix - 1 + k, iy - 1 + r);
+            for (int n = 0; n < 4; ++n) {
+                p[n] = source.getPixel(ix - 1 + n, r);
             }
+            Values& v = out[static_cast<std::size_t>(k)];
             for (int c = 0; c < 3; ++c) {
-                rowValues[c][r] = bicubicWeight(weighted(p[0], c), weighted(p[1], c), weighted(p[2], c),
-                                                weighted(p[3], c), tx);
+                v[c] = bicubicWeight(weighted(p[0], c), weighted(p[1], c), weighted(p[2], c),
+                                     weighted(p[3], c), tx);
             }
-            rowValues[3][r] = bicubicWeight(alphaOf(p[0]), alphaOf(p[1]), alphaOf(p[2]), alphaOf(p[3]), tx);
+            v[3] = bicubicWeight(alphaOf(p[0]), alphaOf(p[1]), alphaOf(p[2]), alphaOf(p[3]), tx);
         }
-        const auto down = [&](const std::array<double, 4>& v) {
-            return bicubicWeight(v[0], v[1], v[2], v[3], ty);
-        };
-        const double alpha = down(rowValues[3]);
-        std::array<double, 3> colours{};
-        if (alpha > 0) {
-            for (int c = 0; c < 3; ++c) {
-                colours[c] = down(rowValues[c]);
+    }
+
+    const Image& source;
+    double mx;
+    std::int64_t first;
+    std::int64_t count;
+    std::array<std::int64_t, 4> rowOf{-2, -2, -2, -2};
+    std::array<std::vector<Values>, 4> values;
+};
+
+// Rows of the four source rows around each result row are interpolated along the row first, then
+// down the column; result columns go in spans so that the kept rows stay small.
+TPointer<Image> Image::scaleUpBicubic(std::int64_t x, std::int64_t y) const {
+    if (x < width || y < height) {
+        return {};
+    }
+    TPointer<Image> result = newImage(x, y);
+    if (!result) {
+        return result;
+    }
+    constexpr std::int64_t span = 1024;
+    const double mx = cornerStep(width, x);
+    const double my = cornerStep(height, y);
+    for (std::int64_t first = 0; first < x; first += span) {
+        const std::int64_t count = std::min(span, x - first);
+        BicubicRows rows(*this, mx, first, count);
+        for (std::int64_t i = 0; i < y; ++i) {
+            const double fy = static_cast<double>(i) * my;
+            const auto iy = static_cast<std::int64_t>(fy);
+            const double ty = fy - static_cast<double>(iy);
+            const auto& r0 = rows.row(iy - 1);
+            const auto& r1 = rows.row(iy);
+            const auto& r2 = rows.row(iy + 1);
+            const auto& r3 = rows.row(iy + 2);
+            Pixel* line = result->rows.get()[i] + first;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+                const auto down = [&](int n) {
+                    return bicubicWeight(r0[k][n], r1[k][n], r2[k][n], r3[k][n], ty);
+                };
+                const double alpha = down(3);
+                std::array<double, 3> colours{};
+                if (alpha > 0) {
+                    for (int c = 0; c < 3; ++c) {
+                        colours[c] = down(c);
+                    }
+                }
+                line[k] = resultPixel(alpha, colours);
             }
         }
-        return resultPixel(alpha, colours);
-    });
+    }
+    return result;
 }
 
 // Blocks of ColumnStep x RowStep pixels merge into one.

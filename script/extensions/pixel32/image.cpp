@@ -16,7 +16,7 @@ using ImagePool = Zelo::Kor::ManagedMemory::TMemoryPoolUnifiedThreadImplement<si
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 
 // The smoothing filter: the centre counts eight times as much as each neighbour.
-constexpr std::array<double, 9> smoothingKernel{1, 1, 1, 1, 8, 1, 1, 1, 1};
+constexpr std::array<std::uint32_t, 9> smoothingKernel{1, 1, 1, 1, 8, 1, 1, 1, 1};
 constexpr double smoothingFactor = 1;
 constexpr double smoothingDivisor = 16;
 
@@ -278,33 +278,39 @@ void Image::noise2Bit(Zelo::Kor::Crypto::MersenneTwister& generator) {
     }
 }
 
-// An alpha-weighted average of the 3 x 3 neighbourhood, the edge pixels repeated outward.
+// An alpha-weighted average of the 3 x 3 neighbourhood, the edge pixels repeated outward. The
+// sums are whole numbers far below 2^53, so summing them as integers gives the same doubles.
 TPointer<Image> Image::filter3x3() const {
     TPointer<Image> result = newImage(width, height);
     if (!result) {
         return result;
     }
     for (std::int32_t y = 0; y < height; ++y) {
+        const std::array<const Pixel*, 3> around{rows.get()[std::max(y - 1, 0)], rows.get()[y],
+                                                 rows.get()[std::min(y + 1, height - 1)]};
         Pixel* line = result->rows.get()[y];
         for (std::int32_t x = 0; x < width; ++x) {
-            double weight = 0;
-            std::array<double, 3> sums{0, 0, 0};
-            int k = 0;
-            for (int j = -1; j <= 1; ++j) {
-                for (int i = -1; i <= 1; ++i, ++k) {
-                    const Pixel s = getPixelX(std::int64_t{x} + i, std::int64_t{y} + j);
-                    const double alpha = alphaOf(s);
-                    weight += alpha * smoothingKernel[k];
+            const std::array<std::int32_t, 3> columns{std::max(x - 1, 0), x, std::min(x + 1, width - 1)};
+            std::uint64_t weight = 0;
+            std::array<std::uint64_t, 3> sums{0, 0, 0};
+            for (std::size_t j = 0; j < 3; ++j) {
+                for (std::size_t i = 0; i < 3; ++i) {
+                    const Pixel s = around[j][columns[i]];
+                    const std::uint64_t k = smoothingKernel[j * 3 + i];
+                    const std::uint64_t alpha = alphaOf(s);
+                    weight += alpha * k;
                     for (int c = 0; c < 3; ++c) {
-                        sums[c] += channelOf(s, c) * alpha * smoothingKernel[k];
+                        sums[c] += channelOf(s, c) * alpha * k;
                     }
                 }
             }
-            const double alpha = weight * smoothingFactor / smoothingDivisor;
+            const double alpha = static_cast<double>(weight) * smoothingFactor / smoothingDivisor;
             Pixel pixel = clampChannel(alpha) << 24;
             if (alpha > 0) {
                 for (int c = 0; c < 3; ++c) {
-                    pixel |= clampChannel((sums[c] / alpha) * smoothingFactor / smoothingDivisor) << (8 * c);
+                    pixel |= clampChannel((static_cast<double>(sums[c]) / alpha) * smoothingFactor /
+                                          smoothingDivisor)
+                             << (8 * c);
                 }
             }
             line[x] = pixel;
