@@ -1,5 +1,6 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/application/application.hpp"
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -10,6 +11,7 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Application", Application::initExtension},
     {"Buffer", Buffer::initExtension},
 };
 
