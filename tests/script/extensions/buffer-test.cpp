@@ -37,7 +37,9 @@ TEST(VariableBuffer, FactoriesSetCapacityAndUsedLength) {
         EXPECT_EQ(str(text->toString()), std::string("x\0yz", 4));
         EXPECT_EQ(str(text->getType()), "Buffer");
         EXPECT_TRUE(isVariable<VariableBuffer>(text.get()));
-        EXPECT_EQ(VariableBuffer::newVariable(0)->referenceCount, 0);
+        VariableBuffer* fresh = VariableBuffer::newVariable(0);
+        EXPECT_EQ(fresh->referenceCount, 0);
+        const TPointer<Variable> held(fresh);
     });
 }
 
