@@ -75,6 +75,27 @@ TEST(VariableBuffer, CloneCopiesCapacityAndUsedBytes) {
     });
 }
 
+// Reading `length` or `size` rewrites one kept number while nobody else holds it; a number a
+// caller still holds keeps its value.
+TEST(VariableBuffer, LengthAndSizeNumbersAreKept) {
+    inExecutive([] {
+        const TPointer<VariableBuffer> buffer(VariableBuffer::newVariable(8));
+        Variable* first = buffer->operatorReference(getSymbolLength());
+        buffer->bytes.length = 3;
+        Variable* second = buffer->operatorReference(getSymbolLength());
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(second->toNumber(), 3);
+        const TPointer<Variable> held(second);
+        buffer->bytes.length = 5;
+        EXPECT_EQ(buffer->operatorReference(getSymbolLength())->toNumber(), 5);
+        EXPECT_EQ(held->toNumber(), 3);
+        Variable* size = buffer->operatorReference(getSymbolSize());
+        buffer->bytes.setSize(2);
+        EXPECT_EQ(buffer->operatorReference(getSymbolSize()), size);
+        EXPECT_EQ(size->toNumber(), 2);
+    });
+}
+
 // Each executive defines the constructor anew; its end empties the thread's context.
 TEST(BufferExtension, ContextFilledPerExecutiveAndEmptiedAtItsEnd) {
     Testing::inScriptThread([] {
