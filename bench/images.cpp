@@ -26,6 +26,7 @@
 #include <vector>
 
 using namespace Nuvra::Script::Extension::Pixel32;
+using Nuvra::Script::TPointer;
 
 namespace {
 

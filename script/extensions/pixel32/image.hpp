@@ -1,8 +1,7 @@
 #pragma once
 
 #include "base/crypto/mersenne-twister.hpp"
-#include "base/memory/managed-object.hpp"
-#include "base/memory/pointer.hpp"
+#include "script/runtime/value/managed.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +31,10 @@ Pixel blendPixel(Pixel source, Pixel destination);
 // Cubic through p1 (t = 0) and p2 (t = 1), shaped by p0 and p3.
 double bicubicWeight(double p0, double p1, double p2, double p3, double t);
 
-template <class T> using TPointer = Zelo::Kor::ManagedMemory::TPointer<T>;
-
 // A counted RGBA image of at least 1 x 1 pixels whose size never changes. Coordinates and lengths
 // are taken as 64-bit values so that clipping sums cannot wrap; results past the 32-bit range
 // are refused. Operations that make an image give an empty handle when they cannot.
-class Image : public Zelo::Kor::ManagedMemory::Object {
+class Image : public Object {
 public:
     // Images at or past this many pixels are never made.
     static constexpr std::int64_t pixelLimit = std::int64_t{1} << 30;

@@ -6,7 +6,7 @@
 namespace Nuvra::Script::Extension::Pixel32 {
 
 // A script value holding a counted image; two values may hold the same image.
-class VariableImage : public Variable {
+class VariableImage final : public Variable {
 public:
     static constexpr const char* guidText = "{E08EA60C-268F-4D99-B5E1-F449ACDEA6A7}";
     static TypeKey* typeKey() { return typeKeyOf<VariableImage>(); }

@@ -6,7 +6,7 @@
 namespace Nuvra::Script::Extension::Pixel32 {
 
 // A 32-bit RGBA pixel value; its text is the four channels as upper-case hexadecimal, RGBA.
-class VariablePixel : public Variable {
+class VariablePixel final : public Variable {
 public:
     static constexpr const char* guidText = "{AF0B4B0F-4D52-4340-A99B-4DA3D7EB76DD}";
     static TypeKey* typeKey() { return typeKeyOf<VariablePixel>(); }

@@ -12,6 +12,8 @@
 
 namespace Nuvra::Script::Extension::Pixel32::Testing {
 
+using Nuvra::Script::TPointer;
+
 // An image of the given size filled row by row from the list.
 inline TPointer<Image> imageOf(std::int32_t width, std::int32_t height, std::initializer_list<Pixel> pixels) {
     TPointer<Image> image = Image::newImage(width, height);
