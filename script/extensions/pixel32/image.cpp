@@ -46,6 +46,10 @@ bool Image::isPossibleSize(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= int32Max && height <= int32Max && width * height < pixelLimit;
 }
 
+void Image::registerPool() {
+    ImagePool::registerThread();
+}
+
 TPointer<Image> Image::newImage(std::int64_t width, std::int64_t height) {
     if (!isPossibleSize(width, height)) {
         return {};

@@ -42,6 +42,8 @@ public:
     static TPointer<Image> newImage(std::int64_t width, std::int64_t height);
     // Whether an image of that size may be made.
     static bool isPossibleSize(std::int64_t width, std::int64_t height);
+    // Registers the calling thread's pool of image records.
+    static void registerPool();
 
     Image() = default;
     Image(const Image&) = delete;

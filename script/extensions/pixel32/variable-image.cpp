@@ -11,6 +11,11 @@ VariableImage::VariableImage() {
     variableType = typeKey();
 }
 
+// A value may hold the last reference to its image, whose pool must outlive this one.
+void VariableImage::registerMemoryDependencies() {
+    Image::registerPool();
+}
+
 VariableImage* VariableImage::newVariable(TPointer<Image> image) {
     VariableImage* value = newPooled<VariableImage>();
     value->image = std::move(image);

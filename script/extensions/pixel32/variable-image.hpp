@@ -14,6 +14,7 @@ public:
     TPointer<Image> image;
 
     VariableImage();
+    static void registerMemoryDependencies();
     static VariableImage* newVariable(TPointer<Image> image);
 
     bool toBoolean() override;
