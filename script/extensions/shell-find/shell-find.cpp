@@ -1,0 +1,96 @@
+#include "script/extensions/shell-find/shell-find.hpp"
+
+#include "script/extensions/extension-contract.hpp"
+#include "script/extensions/shell-find/variable-shell-find.hpp"
+#include "script/runtime/executive/executive.hpp"
+#include "script/runtime/value/variable-boolean.hpp"
+#include "script/runtime/value/variable-string.hpp"
+
+namespace Nuvra::Script::Extension::ShellFind {
+
+namespace {
+
+using Zelo::Kor::System::ShellFind;
+
+ShellFind& finderOf(Variable* thisValue) {
+    return requireClass<VariableShellFind>(thisValue)->finder;
+}
+
+TPointer<Variable> booleanResult(bool value) {
+    return TPointer<Variable>(VariableBoolean::newVariable(value));
+}
+
+// With no pattern (nothing, undefined or null) the finder starts idle; a pattern that matches
+// nothing is not reported here: isValid() tells.
+TPointer<Variable> construct(VariableFunction*, Variable*, VariableArray* arguments) {
+    TPointer<Variable> value(VariableShellFind::newVariable());
+    Variable* pattern = argument(arguments, 0);
+    if (!pattern->isUndefined() && !pattern->isNull()) {
+        static_cast<VariableShellFind*>(value.get())->finder.find(pattern->toString().data());
+    }
+    return value;
+}
+
+TPointer<Variable> isShellFind(VariableFunction*, Variable*, VariableArray* arguments) {
+    return booleanResult(isVariable<VariableShellFind>(argument(arguments, 0)));
+}
+
+TPointer<Variable> find(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
+    ShellFind& finder = finderOf(thisValue);
+    if (!finder.find(argument(arguments, 0)->toString().data())) {
+        return undefinedResult();
+    }
+    return TPointer<Variable>(thisValue);
+}
+
+TPointer<Variable> next(VariableFunction*, Variable* thisValue, VariableArray*) {
+    return booleanResult(finderOf(thisValue).next());
+}
+
+TPointer<Variable> close(VariableFunction*, Variable* thisValue, VariableArray*) {
+    finderOf(thisValue).close();
+    return undefinedResult();
+}
+
+TPointer<Variable> isReadOnly(VariableFunction*, Variable* thisValue, VariableArray*) {
+    return booleanResult(finderOf(thisValue).isReadOnly);
+}
+
+TPointer<Variable> isDirectory(VariableFunction*, Variable* thisValue, VariableArray*) {
+    return booleanResult(finderOf(thisValue).isDirectory);
+}
+
+TPointer<Variable> isFile(VariableFunction*, Variable* thisValue, VariableArray*) {
+    return booleanResult(finderOf(thisValue).isFile);
+}
+
+// A finder that never had an entry names none: "".
+TPointer<Variable> name(VariableFunction*, Variable* thisValue, VariableArray*) {
+    return TPointer<Variable>(VariableString::newVariable(finderOf(thisValue).name));
+}
+
+TPointer<Variable> isValid(VariableFunction*, Variable* thisValue, VariableArray*) {
+    return booleanResult(finderOf(thisValue).isValid);
+}
+
+} // namespace
+
+void initPrototype(ExecutiveExtension* record) {
+    initClassPrototype<ShellFindContext>(record, "ShellFind", construct);
+}
+
+void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
+    nameExtension(record, "ShellFind");
+    initPrototype(record);
+    executive->setFunction("ShellFind.isShellFind(x)", isShellFind);
+    executive->setFunction("ShellFind.prototype.find(file)", find);
+    executive->setFunction("ShellFind.prototype.next()", next);
+    executive->setFunction("ShellFind.prototype.close()", close);
+    executive->setFunction("ShellFind.prototype.isReadOnly()", isReadOnly);
+    executive->setFunction("ShellFind.prototype.isDirectory()", isDirectory);
+    executive->setFunction("ShellFind.prototype.isFile()", isFile);
+    executive->setFunction("ShellFind.prototype.name()", name);
+    executive->setFunction("ShellFind.prototype.isValid()", isValid);
+}
+
+} // namespace Nuvra::Script::Extension::ShellFind
