@@ -1,6 +1,7 @@
 #include "script/extensions/built-in-extensions.hpp"
 
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/file/file.hpp"
 #include "script/extensions/shell-find/shell-find.hpp"
 #include "script/extensions/shell/shell.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -11,6 +12,7 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"File", File::initExtension},
     {"ShellFind", ShellFind::initExtension},
     {"Shell", Shell::initExtension},
 };
