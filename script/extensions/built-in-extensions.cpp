@@ -1,5 +1,6 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/file/file.hpp"
 #include "script/extensions/shell-find/shell-find.hpp"
@@ -12,6 +13,7 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Buffer", Buffer::initExtension},
     {"File", File::initExtension},
     {"ShellFind", ShellFind::initExtension},
     {"Shell", Shell::initExtension},
