@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/extensions/extension-contract.hpp"
 #include "script/runtime/executive/executive-extension.hpp"
 #include "script/runtime/value/prototype.hpp"
 #include "script/runtime/value/thread-singleton.hpp"
@@ -18,8 +19,6 @@ public:
     ClassContext(const ClassContext&) = delete;
     ClassContext& operator=(const ClassContext&) = delete;
 
-    // Defines the global constructor of that name and keeps its prototype holder.
-    void define(const char* className, NativeProcedure constructor);
     // The executive's end: the prototype goes and the symbol is forgotten.
     void clear();
 
@@ -32,8 +31,10 @@ public:
 // context when the executive ends, and the context defines the constructor anew.
 template <typename Context>
 void initClassPrototype(ExecutiveExtension* record, const char* className, NativeProcedure constructor) {
-    record->finalizer = [] { threadSingleton<Context>().clear(); };
-    threadSingleton<Context>().define(className, constructor);
+    Context& context = threadSingleton<Context>();
+    defineClass(
+        record, [] { threadSingleton<Context>().clear(); }, className, constructor, context.symbol,
+        context.prototype);
 }
 
 } // namespace Nuvra::Script::Extension

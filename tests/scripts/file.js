@@ -156,3 +156,25 @@ x = undefined;
 y = undefined;
 Console.writeLn(Shell.getFileList("/proc/self/fd/*").length - descriptors);
 Shell.removeDirRecursively(folder);
+
+Console.writeLn("-- buffers");
+folder = Shell.getenv("TMPDIR");
+folder = (folder == "" ? "/tmp" : folder) + "/file-buffers/";
+Shell.mkdir(folder);
+make("buffered", "0123456789");
+var buffer = new Buffer(4);
+r = opened("buffered");
+Console.writeLn(r.readToBuffer(buffer, 3) + " " + buffer.toHex() + " " + r.readToBuffer(buffer, Infinity) + " " + buffer.toHex() + " " +
+                r.readToBuffer(buffer) + " " + buffer.length + " " + r.readToBuffer(buffer, 2) + " " + buffer.toHex());
+Console.writeLn(r.readToBuffer(buffer, -1) + " " + buffer.length + " " + r.readToBuffer(buffer, NaN) + " " + r.readToBuffer(buffer, 10) + " " +
+                buffer.toString() + " " + r.readToBuffer(buffer, 10) + " " + buffer.length + " " + buffer.size);
+Console.writeLn(thrown(function () { r.readToBuffer("text", 1); }) + " " + thrown(function () { r.writeFromBuffer(); }));
+r.close();
+buffer.setLength(2);
+Console.writeLn(new File().readToBuffer(buffer, 1) + " " + buffer.length + " " + new File().writeFromBuffer(Buffer.fromHex("00ff")));
+w = new File();
+w.openWrite(folder + "out");
+Console.writeLn(w.writeFromBuffer(Buffer.fromHex("00ff0d0a")) + " " + w.writeFromBuffer(new Buffer(8)) + " " + w.write("z"));
+w.close();
+Console.writeLn(Shell.system("printf '\\000\\377\\r\\nz' | cmp -s - '" + folder + "out'"));
+Shell.removeDirRecursively(folder);

@@ -138,3 +138,17 @@ Console.writeLn(Shell.fileReplaceTextUtf16("in16", "out16", [["\xc3\xa9", "e!"]]
                 sh("printf 'cafE EtE\\n' | iconv -f UTF-8 -t UTF-32LE | cmp -s - out32"));
 Shell.chdir("/");
 Console.writeLn(Shell.removeDirRecursively(root) + " " + Shell.directoryExists(root));
+
+Console.writeLn("-- buffers");
+if (!Shell.mkdir(root) || !Shell.chdir(root)) {
+    throw new Error("no folder of our own");
+}
+var bytes = Buffer.fromHex("00ff0d0a41");
+Console.writeLn(Shell.filePutContentsBuffer("b.bin", bytes) + " " + sh("printf '\\000\\377\\r\\nA' | cmp -s - b.bin") + " " +
+                show(Shell.filePutContentsBuffer("c.bin", "text")) + " " + Shell.fileExists("c.bin"));
+var back = Shell.fileGetContentsBuffer("b.bin");
+Console.writeLn(back.toHex() + " " + back.length + " " + show(Shell.fileGetContentsBuffer("missing")) + " " +
+                Shell.fileGetContentsBuffer("empty-file") + Shell.filePutContentsBuffer("empty-file", new Buffer(3)) + " " +
+                Shell.fileGetContentsBuffer("empty-file").length);
+Shell.chdir("/");
+Console.writeLn(Shell.removeDirRecursively(root));

@@ -1,6 +1,7 @@
 #include "script/extensions/file/file.hpp"
 
 #include "base/stream/stream.hpp"
+#include "script/extensions/buffer/variable-buffer.hpp"
 #include "script/extensions/extension-contract.hpp"
 #include "script/extensions/file/variable-file.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -12,11 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-
-#if __has_include("script/extensions/buffer/variable-buffer.hpp")
-#include "script/extensions/buffer/variable-buffer.hpp"
-#define FILE_HAS_BUFFER 1
-#endif
 
 namespace Nuvra::Script::Extension::File {
 
@@ -122,7 +118,6 @@ TPointer<Variable> seekTell(VariableFunction*, Variable* thisValue, VariableArra
     return numberResult(static_cast<double>(fileOf(thisValue).seekTell()));
 }
 
-#ifdef FILE_HAS_BUFFER
 using Buffer::VariableBuffer;
 
 // One read into the buffer's storage, never grown: a missing, zero or refused count empties
@@ -135,7 +130,7 @@ TPointer<Variable> readToBuffer(VariableFunction*, Variable* thisValue, Variable
         bytes.length = 0;
         return numberResult(0);
     }
-    const std::uint32_t count = std::min(bytes.size, truncateToIndex(size));
+    const std::uint32_t count = std::isinf(size) ? bytes.size : std::min(bytes.size, truncateToIndex(size));
     bytes.length = file.read(bytes.data, count);
     return numberResult(bytes.length);
 }
@@ -145,7 +140,6 @@ TPointer<Variable> writeFromBuffer(VariableFunction*, Variable* thisValue, Varia
     const auto& bytes = requireClass<VariableBuffer>(argument(arguments, 0))->bytes;
     return numberResult(file.write(bytes.data, bytes.length));
 }
-#endif
 
 template <void (File::*operation)(File&)>
 TPointer<Variable> ownerOperation(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
@@ -159,11 +153,6 @@ TPointer<Variable> unLinkOwner(VariableFunction*, Variable* thisValue, VariableA
     fileOf(thisValue).unLinkOwner();
     return undefinedResult();
 }
-
-struct NativeBinding {
-    const char* signature;
-    NativeProcedure procedure;
-};
 
 const NativeBinding natives[] = {
     {"File.isFile(x)", isFile},
@@ -184,10 +173,8 @@ const NativeBinding natives[] = {
     {"File.prototype.seekFromEnd(pos)", seekFromAnEnd<&File::seekFromEnd>},
     {"File.prototype.seek(pos)", seek},
     {"File.prototype.seekTell()", seekTell},
-#ifdef FILE_HAS_BUFFER
     {"File.prototype.readToBuffer(buffer)", readToBuffer},
     {"File.prototype.writeFromBuffer(buffer)", writeFromBuffer},
-#endif
     {"File.prototype.becomeOwner(file)", ownerOperation<&File::becomeOwner>},
     {"File.prototype.linkOwner(file)", ownerOperation<&File::linkOwner>},
     {"File.prototype.unLinkOwner(file)", unLinkOwner},
@@ -203,12 +190,8 @@ void initPrototype(ExecutiveExtension* record) {
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "File");
     initPrototype(record);
-#ifdef FILE_HAS_BUFFER
     executive->compileStringX("Script.requireExtension(\"Buffer\");");
-#endif
-    for (const NativeBinding& native : natives) {
-        executive->setFunction(native.signature, native.procedure);
-    }
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::File

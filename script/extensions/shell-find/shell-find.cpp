@@ -73,6 +73,18 @@ TPointer<Variable> isValid(VariableFunction*, Variable* thisValue, VariableArray
     return booleanResult(finderOf(thisValue).isValid);
 }
 
+const NativeBinding natives[] = {
+    {"ShellFind.isShellFind(x)", isShellFind},
+    {"ShellFind.prototype.find(file)", find},
+    {"ShellFind.prototype.next()", next},
+    {"ShellFind.prototype.close()", close},
+    {"ShellFind.prototype.isReadOnly()", isReadOnly},
+    {"ShellFind.prototype.isDirectory()", isDirectory},
+    {"ShellFind.prototype.isFile()", isFile},
+    {"ShellFind.prototype.name()", name},
+    {"ShellFind.prototype.isValid()", isValid},
+};
+
 } // namespace
 
 void initPrototype(ExecutiveExtension* record) {
@@ -82,15 +94,7 @@ void initPrototype(ExecutiveExtension* record) {
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "ShellFind");
     initPrototype(record);
-    executive->setFunction("ShellFind.isShellFind(x)", isShellFind);
-    executive->setFunction("ShellFind.prototype.find(file)", find);
-    executive->setFunction("ShellFind.prototype.next()", next);
-    executive->setFunction("ShellFind.prototype.close()", close);
-    executive->setFunction("ShellFind.prototype.isReadOnly()", isReadOnly);
-    executive->setFunction("ShellFind.prototype.isDirectory()", isDirectory);
-    executive->setFunction("ShellFind.prototype.isFile()", isFile);
-    executive->setFunction("ShellFind.prototype.name()", name);
-    executive->setFunction("ShellFind.prototype.isValid()", isValid);
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::ShellFind

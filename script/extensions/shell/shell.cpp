@@ -1,6 +1,7 @@
 #include "script/extensions/shell/shell.hpp"
 
 #include "base/system/shell.hpp"
+#include "script/extensions/buffer/variable-buffer.hpp"
 #include "script/extensions/extension-contract.hpp"
 #include "script/extensions/shell/shell-process-natives.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -9,11 +10,6 @@
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-utf16.hpp"
 #include "script/runtime/value/variable-utf32.hpp"
-
-#if __has_include("script/extensions/buffer/variable-buffer.hpp")
-#include "script/extensions/buffer/variable-buffer.hpp"
-#define SHELL_HAS_BUFFER 1
-#endif
 
 namespace Nuvra::Script::Extension::Shell {
 
@@ -70,7 +66,6 @@ bool writeBytes(const char* name, const String& input) {
     return Base::filePutContents(name, input);
 }
 
-#ifdef SHELL_HAS_BUFFER
 using Buffer::VariableBuffer;
 
 TPointer<Variable> fileGetContentsBuffer(VariableFunction*, Variable*, VariableArray* arguments) {
@@ -89,7 +84,6 @@ TPointer<Variable> filePutContentsBuffer(VariableFunction*, Variable*, VariableA
     return booleanResult(
         Base::filePutContents(text(arguments, 0).data(), static_cast<VariableBuffer*>(buffer)->bytes));
 }
-#endif
 
 TPointer<Variable> compareLastWriteTime(VariableFunction*, Variable*, VariableArray* arguments) {
     const int order = Base::compareLastWriteTime(text(arguments, 0).data(), text(arguments, 1).data());
@@ -154,11 +148,6 @@ TPointer<Variable> fileReplaceText(VariableFunction*, Variable*, VariableArray* 
     return booleanResult(replace(text(arguments, 0).data(), text(arguments, 1).data(), pairs, lineMaxLength));
 }
 
-struct NativeBinding {
-    const char* signature;
-    NativeProcedure procedure;
-};
-
 const NativeBinding natives[] = {
     {"Shell.fileGetContents(file)", getContents<VariableString, String, readBytes>},
     {"Shell.fileGetContentsUtf8(file)", getContents<VariableString, String, readBytes>},
@@ -168,10 +157,8 @@ const NativeBinding natives[] = {
     {"Shell.filePutContentsUtf8(file,text)", putContents<String, textOf, writeBytes>},
     {"Shell.filePutContentsUtf16(file,text)", putContents<Utf16String, toUtf16, Base::filePutContentsUtf16>},
     {"Shell.filePutContentsUtf32(file,text)", putContents<Utf32String, toUtf32, Base::filePutContentsUtf32>},
-#ifdef SHELL_HAS_BUFFER
     {"Shell.fileGetContentsBuffer(file)", fileGetContentsBuffer},
     {"Shell.filePutContentsBuffer(file,buffer)", filePutContentsBuffer},
-#endif
     {"Shell.system(cmd)", system},
     {"Shell.getenv(name)", getenv},
     {"Shell.setenv(name,value)", setenv},
@@ -227,14 +214,10 @@ const NativeBinding natives[] = {
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "Shell");
-#ifdef SHELL_HAS_BUFFER
     executive->compileStringX("Script.requireExtension(\"Buffer\");");
-#endif
     executive->compileStringX("Script.requireExtension(\"ShellFind\");");
     executive->compileStringX("var Shell={};");
-    for (const NativeBinding& native : natives) {
-        executive->setFunction(native.signature, native.procedure);
-    }
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::Shell
