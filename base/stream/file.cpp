@@ -1,5 +1,6 @@
 #include "base/stream/file.hpp"
 
+#include "base/stream/line-reader.hpp"
 #include "base/stream/scoped-file.hpp"
 
 #include <algorithm>
@@ -144,6 +145,15 @@ std::uint32_t File::read(void* output, std::uint32_t size) {
         return 1;
     }
     return static_cast<std::uint32_t>(fread_unlocked(output, 1, size, input));
+}
+
+bool File::readLn(DataStructures::TString<char>& output, std::uint32_t maximum) {
+    FILE* input = stream();
+    return Stream::readLineFrom(output, maximum, [input](char& unit) {
+        const int next = input != nullptr ? getc_unlocked(input) : EOF;
+        unit = static_cast<char>(next);
+        return next != EOF;
+    });
 }
 
 std::uint32_t File::write(const void* input, std::uint32_t size) {

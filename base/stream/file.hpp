@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/datastructures/string.hpp"
 #include "base/stream/i-read.hpp"
 #include "base/stream/i-seek.hpp"
 #include "base/stream/i-write.hpp"
@@ -43,6 +44,8 @@ public:
     bool seek(std::int64_t offset) override;
     bool seekFromEnd(std::int64_t offset) override;
     std::int64_t seekTell() override;
+    // Stream::readLn's line, read from the stream's buffer without a call per byte.
+    bool readLn(DataStructures::TString<char>& output, std::uint32_t maximum);
 
     bool isOpen() const { return impl->stream.get() != nullptr; }
     bool isOwned() const { return impl->owned; }
