@@ -3,6 +3,7 @@
 // threads at once while children are started.
 #include "script/extensions/built-in-extensions.hpp"
 #include "script/extensions/file/variable-file.hpp"
+#include "script/extensions/shell-find/variable-shell-find.hpp"
 #include "tests/base/stream/temporary-folder.hpp"
 #include "tests/script/library/library-fixture.hpp"
 
@@ -78,6 +79,32 @@ TEST(FileHandOver, MovesTheStreamAndClosesItOnceInEveryOrder) {
     handOver(name, Order::releaseCopyFirst, "cdef", "undefinedundefined");
     handOver(name, Order::closeThenHandOver, "", "undefinedundefined");
     EXPECT_EQ(openDescriptors(), before);
+}
+
+// The end of the executive empties the thread's class contexts, which the next executive of
+// the thread fills anew.
+TEST(ClassExtensions, EndOfTheExecutiveEmptiesTheContexts) {
+    using Nuvra::Script::threadSingleton;
+    using Nuvra::Script::Extension::File::FileContext;
+    using Nuvra::Script::Extension::ShellFind::ShellFindContext;
+    Nuvra::Script::Testing::inScriptThread([] {
+        ASSERT_TRUE(initExecutive(0, nullptr, nullptr));
+        registerBuiltInExtensions(&getExecutive());
+        EXPECT_EQ(
+            run("Script.requireExtension('Shell'); Script.requireExtension('File');"
+                "var f = new File(), s = new ShellFind('/tmp');"
+                "return File.isFile(f) + ' ' + f.openStdOut() + ' ' + s.isValid() + ' ' + s.name() + ' ' +"
+                " ShellFind.isShellFind(s) + ' ' + (Script.getPrototypeOf(f) === File.prototype);")
+                .text(),
+            "true true true tmp true true");
+        EXPECT_NE(threadSingleton<FileContext>().prototypeOf(), nullptr);
+        EXPECT_NE(threadSingleton<ShellFindContext>().symbol, 0u);
+        endExecutive();
+        EXPECT_EQ(threadSingleton<FileContext>().prototypeOf(), nullptr);
+        EXPECT_EQ(threadSingleton<FileContext>().symbol, 0u);
+        EXPECT_EQ(threadSingleton<ShellFindContext>().prototypeOf(), nullptr);
+        EXPECT_EQ(threadSingleton<ShellFindContext>().symbol, 0u);
+    });
 }
 
 // Each thread's executive sets and reads its own variable while the others do the same and
