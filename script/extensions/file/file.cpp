@@ -4,10 +4,9 @@
 #include "script/extensions/buffer/variable-buffer.hpp"
 #include "script/extensions/extension-contract.hpp"
 #include "script/extensions/file/variable-file.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-string.hpp"
 
 #include <algorithm>
@@ -22,14 +21,6 @@ using Zelo::Kor::System::File;
 
 File& fileOf(Variable* value) {
     return requireClass<VariableFile>(value)->file;
-}
-
-TPointer<Variable> booleanResult(bool value) {
-    return TPointer<Variable>(VariableBoolean::newVariable(value));
-}
-
-TPointer<Variable> numberResult(double value) {
-    return TPointer<Variable>(VariableNumber::newVariable(value));
 }
 
 TPointer<Variable> construct(VariableFunction*, Variable*, VariableArray*) {
@@ -64,7 +55,7 @@ TPointer<Variable> readText(VariableFunction*, Variable* thisValue, VariableArra
     if (*size > 0 && !reader(file, text, *size)) {
         return undefinedResult();
     }
-    return TPointer<Variable>(VariableString::newVariable(text));
+    return stringResult(text);
 }
 
 bool readLine(Zelo::Kor::Stream::IRead& stream, String& output, std::uint32_t maximum) {

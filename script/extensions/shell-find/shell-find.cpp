@@ -1,9 +1,9 @@
 #include "script/extensions/shell-find/shell-find.hpp"
 
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/extensions/shell-find/variable-shell-find.hpp"
 #include "script/runtime/executive/executive.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-string.hpp"
 
 namespace Nuvra::Script::Extension::ShellFind {
@@ -14,10 +14,6 @@ using Zelo::Kor::System::ShellFind;
 
 ShellFind& finderOf(Variable* thisValue) {
     return requireClass<VariableShellFind>(thisValue)->finder;
-}
-
-TPointer<Variable> booleanResult(bool value) {
-    return TPointer<Variable>(VariableBoolean::newVariable(value));
 }
 
 // With no pattern (nothing, undefined or null) the finder starts idle; a pattern that matches
@@ -66,7 +62,7 @@ TPointer<Variable> isFile(VariableFunction*, Variable* thisValue, VariableArray*
 
 // A finder that never had an entry names none: "".
 TPointer<Variable> name(VariableFunction*, Variable* thisValue, VariableArray*) {
-    return TPointer<Variable>(VariableString::newVariable(finderOf(thisValue).name));
+    return stringResult(finderOf(thisValue).name);
 }
 
 TPointer<Variable> isValid(VariableFunction*, Variable* thisValue, VariableArray*) {

@@ -2,9 +2,8 @@
 
 #include "base/system/shell.hpp"
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/runtime/value/number-conversion.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-string.hpp"
 
 #include <cstring>
@@ -17,18 +16,6 @@ namespace {
 
 String text(VariableArray* arguments, std::uint32_t n) {
     return argument(arguments, n)->toString();
-}
-
-TPointer<Variable> numberResult(double value) {
-    return TPointer<Variable>(VariableNumber::newVariable(value));
-}
-
-TPointer<Variable> booleanResult(bool value) {
-    return TPointer<Variable>(VariableBoolean::newVariable(value));
-}
-
-TPointer<Variable> textResult(const String& value) {
-    return TPointer<Variable>(VariableString::newVariable(value));
 }
 
 // The low 32 bits of the truncated number; NaN gives 0 and the infinities an id no process
@@ -76,7 +63,7 @@ TPointer<Variable> terminateProcess(VariableFunction*, Variable*, VariableArray*
 }
 
 TPointer<Variable> getenv(VariableFunction*, Variable*, VariableArray* arguments) {
-    return textResult(Base::getEnv(text(arguments, 0).data()));
+    return stringResult(Base::getEnv(text(arguments, 0).data()));
 }
 
 TPointer<Variable> setenv(VariableFunction*, Variable*, VariableArray* arguments) {
@@ -92,7 +79,7 @@ TPointer<Variable> chdir(VariableFunction*, Variable*, VariableArray* arguments)
 }
 
 TPointer<Variable> getcwd(VariableFunction*, Variable*, VariableArray*) {
-    return textResult(Base::getCwd());
+    return stringResult(Base::getCwd());
 }
 
 TPointer<Variable> is(VariableFunction*, Variable*, VariableArray* arguments) {

@@ -3,10 +3,9 @@
 #include "base/system/shell.hpp"
 #include "script/extensions/buffer/variable-buffer.hpp"
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/extensions/shell/shell-process-natives.hpp"
 #include "script/runtime/executive/executive.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-utf16.hpp"
 #include "script/runtime/value/variable-utf32.hpp"
@@ -21,10 +20,6 @@ String text(VariableArray* arguments, std::uint32_t n) {
     return argument(arguments, n)->toString();
 }
 
-TPointer<Variable> booleanResult(bool value) {
-    return TPointer<Variable>(VariableBoolean::newVariable(value));
-}
-
 template <bool (*operation)(const char*)>
 TPointer<Variable> onePath(VariableFunction*, Variable*, VariableArray* arguments) {
     return booleanResult(operation(text(arguments, 0).data()));
@@ -37,7 +32,7 @@ TPointer<Variable> twoPaths(VariableFunction*, Variable*, VariableArray* argumen
 
 template <String (*cut)(const char*)>
 TPointer<Variable> pathPiece(VariableFunction*, Variable*, VariableArray* arguments) {
-    return TPointer<Variable>(VariableString::newVariable(cut(text(arguments, 0).data())));
+    return stringResult(cut(text(arguments, 0).data()));
 }
 
 // Whole files as text of one unit width; undefined when not all of the file could be read.
@@ -87,7 +82,7 @@ TPointer<Variable> filePutContentsBuffer(VariableFunction*, Variable*, VariableA
 
 TPointer<Variable> compareLastWriteTime(VariableFunction*, Variable*, VariableArray* arguments) {
     const int order = Base::compareLastWriteTime(text(arguments, 0).data(), text(arguments, 1).data());
-    return TPointer<Variable>(VariableNumber::newVariable(order));
+    return numberResult(order);
 }
 
 bool touchIfExists(const char* name) {
