@@ -13,6 +13,7 @@ function script(name, text) {
     Shell.filePutContents(folder + "/" + name, text);
     return "sh " + folder + "/" + name;
 }
+// Children left running stop by themselves within half a minute should a test fail.
 // Waits a bounded while for a child left running to end.
 function ended(id) {
     for (var i = 0; i < 200 && !Shell.isProcessTerminated(id); i++) Shell.system("sleep 0.01");
@@ -43,10 +44,10 @@ var sleeper = Shell.executeNoWait("sleep 30");
 Console.writeLn((sleeper > 0) + " " + Shell.isProcessTerminated(sleeper) + " " + Shell.terminateProcess(sleeper, 0) + " " + Shell.isProcessTerminated(sleeper));
 var quick = Shell.executeNoWait("true");
 Console.writeLn(ended(quick) + " " + Shell.terminateProcess(quick, 0) + " " + Shell.terminateProcess(quick, 100));
-var polite = Shell.executeHiddenNoWait(script("polite.sh", "trap 'exit 0' TERM; while :; do sleep 0.05; done"));
+var polite = Shell.executeHiddenNoWait(script("polite.sh", "trap 'exit 0' TERM; for i in $(seq 600); do sleep 0.05; done"));
 Shell.system("sleep 0.2");
 Console.writeLn(Shell.terminateProcess(polite, 5000) + " " + Shell.isProcessTerminated(polite));
-var stubborn = Shell.executeHiddenNoWait(script("stubborn.sh", "trap '' TERM; while :; do sleep 0.05; done"));
+var stubborn = Shell.executeHiddenNoWait(script("stubborn.sh", "trap '' TERM; for i in $(seq 600); do sleep 0.05; done"));
 Shell.system("sleep 0.2");
 Console.writeLn(Shell.terminateProcess(stubborn, 200) + " " + Shell.isProcessTerminated(stubborn));
 Console.writeLn([Shell.isProcessTerminated(0), Shell.isProcessTerminated(-1), Shell.isProcessTerminated(NaN),
