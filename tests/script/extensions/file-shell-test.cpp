@@ -88,22 +88,25 @@ TEST(ClassExtensions, EndOfTheExecutiveEmptiesTheContexts) {
     using Nuvra::Script::Extension::File::FileContext;
     using Nuvra::Script::Extension::ShellFind::ShellFindContext;
     Nuvra::Script::Testing::inScriptThread([] {
-        ASSERT_TRUE(initExecutive(0, nullptr, nullptr));
-        registerBuiltInExtensions(&getExecutive());
-        EXPECT_EQ(
-            run("Script.requireExtension('Shell'); Script.requireExtension('File');"
-                "var f = new File(), s = new ShellFind('/tmp');"
-                "return File.isFile(f) + ' ' + f.openStdOut() + ' ' + s.isValid() + ' ' + s.name() + ' ' +"
-                " ShellFind.isShellFind(s) + ' ' + (Script.getPrototypeOf(f) === File.prototype);")
-                .text(),
-            "true true true tmp true true");
-        EXPECT_NE(threadSingleton<FileContext>().prototypeOf(), nullptr);
-        EXPECT_NE(threadSingleton<ShellFindContext>().symbol, 0u);
-        endExecutive();
-        EXPECT_EQ(threadSingleton<FileContext>().prototypeOf(), nullptr);
-        EXPECT_EQ(threadSingleton<FileContext>().symbol, 0u);
-        EXPECT_EQ(threadSingleton<ShellFindContext>().prototypeOf(), nullptr);
-        EXPECT_EQ(threadSingleton<ShellFindContext>().symbol, 0u);
+        for (int executive = 0; executive < 2; ++executive) {
+            ASSERT_TRUE(initExecutive(0, nullptr, nullptr));
+            registerBuiltInExtensions(&getExecutive());
+            EXPECT_EQ(run("Script.requireExtension('Shell'); Script.requireExtension('File');"
+                          "var f = new File(), s = new ShellFind('/tmp');"
+                          "return File.isFile(f) + ' ' + f.openStdOut() + ' ' + s.isValid() + ' ' + s.name() "
+                          "+ ' ' +"
+                          " ShellFind.isShellFind(s) + ' ' + (Script.getPrototypeOf(f) === File.prototype);")
+                          .text(),
+                      "true true true tmp true true")
+                << "executive " << executive;
+            EXPECT_NE(threadSingleton<FileContext>().prototypeOf(), nullptr);
+            EXPECT_NE(threadSingleton<ShellFindContext>().symbol, 0u);
+            endExecutive();
+            EXPECT_EQ(threadSingleton<FileContext>().prototypeOf(), nullptr);
+            EXPECT_EQ(threadSingleton<FileContext>().symbol, 0u);
+            EXPECT_EQ(threadSingleton<ShellFindContext>().prototypeOf(), nullptr);
+            EXPECT_EQ(threadSingleton<ShellFindContext>().symbol, 0u);
+        }
     });
 }
 
