@@ -49,7 +49,7 @@ TPointer<Variable> close(VariableFunction*, Variable* thisValue, VariableArray*)
 }
 
 TPointer<Variable> isReadOnly(VariableFunction*, Variable* thisValue, VariableArray*) {
-    return booleanResult(finderOf(thisValue).isReadOnly);
+    return booleanResult(finderOf(thisValue).isReadOnly());
 }
 
 TPointer<Variable> isDirectory(VariableFunction*, Variable* thisValue, VariableArray*) {
