@@ -44,7 +44,7 @@ TPointer<Variable> openStandard(VariableFunction*, Variable* thisValue, Variable
 }
 
 // read and readLn: a refused size reads nothing and gives undefined, as the end of the file does.
-template <bool (*reader)(Zelo::Kor::Stream::IRead&, String&, std::uint32_t)>
+template <bool (*reader)(File&, String&, std::uint32_t)>
 TPointer<Variable> readText(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
     File& file = fileOf(thisValue);
     const std::optional<std::uint32_t> size = acceptedCount(argument(arguments, 0));
@@ -58,8 +58,12 @@ TPointer<Variable> readText(VariableFunction*, Variable* thisValue, VariableArra
     return stringResult(text);
 }
 
-bool readLine(Zelo::Kor::Stream::IRead& stream, String& output, std::uint32_t maximum) {
-    return Zelo::Kor::Stream::readLn(stream, output, maximum);
+bool readBytes(File& file, String& output, std::uint32_t size) {
+    return Zelo::Kor::Stream::read(file, output, size);
+}
+
+bool readLine(File& file, String& output, std::uint32_t maximum) {
+    return file.readLn(output, maximum);
 }
 
 TPointer<Variable> write(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
@@ -154,7 +158,7 @@ const NativeBinding natives[] = {
     {"File.prototype.openStdIn()", openStandard<&File::openStdIn>},
     {"File.prototype.openStdOut()", openStandard<&File::openStdOut>},
     {"File.prototype.openStdErr()", openStandard<&File::openStdErr>},
-    {"File.prototype.read(size)", readText<Zelo::Kor::Stream::read>},
+    {"File.prototype.read(size)", readText<readBytes>},
     {"File.prototype.readLn(size)", readText<readLine>},
     {"File.prototype.write(str)", write},
     {"File.prototype.writeLn(str)", writeLn},
