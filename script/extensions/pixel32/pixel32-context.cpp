@@ -1,8 +1,6 @@
 #include "script/extensions/pixel32/pixel32-context.hpp"
 
-#include "script/runtime/executive/executive-extension.hpp"
 #include "script/runtime/value/script-context.hpp"
-#include "script/runtime/value/thread-singleton.hpp"
 #include "script/runtime/value/variable-object.hpp"
 
 namespace Nuvra::Script::Extension::Pixel32 {
@@ -10,31 +8,20 @@ namespace Nuvra::Script::Extension::Pixel32 {
 namespace {
 
 void resetContext() {
-    Pixel32Context& context = pixel32Context();
-    context.prototypePixel.reset();
-    context.prototypeImage.reset();
-    context.symbolPixel = 0;
-    context.symbolImage = 0;
+    pixel32Context().pixel.clear();
+    pixel32Context().image.clear();
 }
 
-// A native constructor as a member of owner; gives the holder of its instances' prototype.
-Prototype* defineConstructor(Variable* owner, Symbol name, NativeProcedure constructor) {
+// The class's constructor as a member of the classes' object, its prototype kept by the context.
+void defineConstructor(Variable* classes, ClassContext& context, const char* name,
+                       NativeProcedure constructor) {
+    context.symbol = getSymbol(String(name));
     VariableFunction* function = VariableFunction::newVariable(constructor);
-    owner->operatorReferenceOwnProperty(name) = function;
-    return function->prototype.get();
+    classes->operatorReferenceOwnProperty(context.symbol) = function;
+    context.prototype = function->prototype.get();
 }
 
 } // namespace
-
-Pixel32Context::Pixel32Context() {
-    prototypePixel.setOwner(this);
-    prototypeImage.setOwner(this);
-}
-
-Pixel32Context::~Pixel32Context() {
-    prototypePixel.reset();
-    prototypeImage.reset();
-}
 
 Pixel32Context& pixel32Context() {
     return threadSingleton<Pixel32Context>();
@@ -43,13 +30,10 @@ Pixel32Context& pixel32Context() {
 void initPrototype(ExecutiveExtension* record, NativeProcedure constructPixel,
                    NativeProcedure constructImage) {
     record->finalizer = resetContext;
-    Pixel32Context& context = pixel32Context();
-    context.symbolPixel = getSymbol(String("Pixel"));
-    context.symbolImage = getSymbol(String("Image"));
     const TPointer<Variable> classes(VariableObject::newVariable());
     getGlobalObject()->operatorReferenceOwnProperty(getSymbol(String("Pixel32"))) = classes.get();
-    context.prototypePixel = defineConstructor(classes.get(), context.symbolPixel, constructPixel);
-    context.prototypeImage = defineConstructor(classes.get(), context.symbolImage, constructImage);
+    defineConstructor(classes.get(), pixel32Context().pixel, "Pixel", constructPixel);
+    defineConstructor(classes.get(), pixel32Context().image, "Image", constructImage);
 }
 
 } // namespace Nuvra::Script::Extension::Pixel32

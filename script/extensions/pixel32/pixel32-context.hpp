@@ -1,24 +1,15 @@
 #pragma once
 
-#include "script/runtime/executive/executive-extension.hpp"
-#include "script/runtime/value/prototype.hpp"
-#include "script/runtime/value/variable-function.hpp"
+#include "script/extensions/extension-class.hpp"
 
 namespace Nuvra::Script::Extension::Pixel32 {
 
-// What the extension keeps per thread: the class names and the prototypes that pixel and image
-// values inherit from.
+// What the extension keeps per thread: for each of its two classes, the class name's symbol and
+// the prototype that its values inherit from.
 class Pixel32Context : public Object {
 public:
-    Symbol symbolPixel = 0;
-    Symbol symbolImage = 0;
-    TPointerX<Prototype> prototypePixel;
-    TPointerX<Prototype> prototypeImage;
-
-    Pixel32Context();
-    ~Pixel32Context();
-    Pixel32Context(const Pixel32Context&) = delete;
-    Pixel32Context& operator=(const Pixel32Context&) = delete;
+    ClassContext pixel;
+    ClassContext image;
 };
 
 Pixel32Context& pixel32Context();

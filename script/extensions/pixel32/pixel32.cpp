@@ -1,14 +1,13 @@
 #include "script/extensions/pixel32/pixel32.hpp"
 
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/extensions/pixel32/pixel32-context.hpp"
 #include "script/extensions/pixel32/variable-image.hpp"
 #include "script/extensions/pixel32/variable-pixel.hpp"
 #include "script/library/library-source.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-number.hpp"
 
 #include <array>
 #include <cmath>
@@ -65,9 +64,6 @@ Pixel channelSet(Pixel pixel, int channel, std::uint32_t value) {
     return (pixel & ~(0xFFu << shift)) | ((value & 0xFFu) << shift);
 }
 
-TPointer<Variable> numberResult(double number) {
-    return TPointer<Variable>(VariableNumber::newVariable(number));
-}
 TPointer<Variable> pixelResult(Pixel pixel) {
     return TPointer<Variable>(VariablePixel::newVariable(pixel));
 }
@@ -138,7 +134,7 @@ TPointer<Variable> setChannel(VariableFunction*, Variable* thisValue, VariableAr
 TPointer<Variable> pngSave(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
     const Image& image = thisImage(thisValue);
     const String fileName = argument(arguments, 0)->toString();
-    return TPointer<Variable>(VariableBoolean::newVariable(image.pngSave(fileName.data())));
+    return booleanResult(image.pngSave(fileName.data()));
 }
 
 TPointer<Variable> getWidth(VariableFunction*, Variable* thisValue, VariableArray*) {

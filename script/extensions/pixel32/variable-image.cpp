@@ -31,11 +31,11 @@ String VariableImage::toString() {
 }
 
 Variable* VariableImage::operatorReference(Symbol symbol) {
-    return findPropertyInPrototypeChain(symbol, instancePrototype());
+    return pixel32Context().image.member(symbol);
 }
 
 Variable* VariableImage::instancePrototype() {
-    return prototypeObject(pixel32Context().prototypeImage);
+    return pixel32Context().image.prototypeOf();
 }
 
 String VariableImage::getType() {

@@ -29,11 +29,11 @@ String VariablePixel::toString() {
 }
 
 Variable* VariablePixel::operatorReference(Symbol symbol) {
-    return findPropertyInPrototypeChain(symbol, instancePrototype());
+    return pixel32Context().pixel.member(symbol);
 }
 
 Variable* VariablePixel::instancePrototype() {
-    return prototypeObject(pixel32Context().prototypePixel);
+    return pixel32Context().pixel.prototypeOf();
 }
 
 String VariablePixel::getType() {
