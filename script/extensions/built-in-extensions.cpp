@@ -1,6 +1,8 @@
 #include "script/extensions/built-in-extensions.hpp"
 
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/crypt/crypt.hpp"
+#include "script/extensions/openssl/openssl.hpp"
 #include "script/runtime/executive/executive.hpp"
 
 namespace Nuvra::Script::Extension {
@@ -9,6 +11,8 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Crypt", Crypt::initExtension},
+    {"OpenSSL", OpenSSL::initExtension},
 };
 
 } // namespace
