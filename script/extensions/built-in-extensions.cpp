@@ -1,5 +1,6 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/crypt/crypt.hpp"
 #include "script/extensions/openssl/openssl.hpp"
@@ -11,6 +12,7 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Buffer", Buffer::initExtension},
     {"Crypt", Crypt::initExtension},
     {"OpenSSL", OpenSSL::initExtension},
 };

@@ -70,31 +70,35 @@ bool publicDecrypt(const ByteArgument& key, const ByteArgument& data, Buffer& ou
     return cryptPublicDecrypt(data.data(), data.length(), out, key.data(), key.length());
 }
 
+const NativeBinding passwordNatives[] = {
+    {"Crypt.passwordEncrypt(key,data)", memoryNative<passwordEncrypt>},
+    {"Crypt.passwordDecrypt(key,data)", memoryNative<passwordDecrypt>},
+    {"Crypt.passwordEncryptFile(key,fileIn,fileOut)", fileNative<Zelo::Kor::System::passwordEncryptFile>},
+    {"Crypt.passwordDecryptFile(key,fileIn,fileOut)", fileNative<Zelo::Kor::System::passwordDecryptFile>},
+};
+
+const NativeBinding rsaNatives[] = {
+    {"Crypt.privateEncrypt(privateKey,data)", memoryNative<privateEncrypt>},
+    {"Crypt.privateDecrypt(privateKey,data)", memoryNative<privateDecrypt>},
+    {"Crypt.publicEncrypt(publicKey,data)", memoryNative<publicEncrypt>},
+    {"Crypt.publicDecrypt(publicKey,data)", memoryNative<publicDecrypt>},
+    {"Crypt.privateEncryptFile(key,fileIn,fileOut)", fileNative<cryptPrivateEncryptFile>},
+    {"Crypt.privateDecryptFile(key,fileIn,fileOut)", fileNative<cryptPrivateDecryptFile>},
+    {"Crypt.publicEncryptFile(key,fileIn,fileOut)", fileNative<cryptPublicEncryptFile>},
+    {"Crypt.publicDecryptFile(key,fileIn,fileOut)", fileNative<cryptPublicDecryptFile>},
+};
+
 } // namespace
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "Crypt");
     executive->compileStringX("Script.requireExtension(\"Buffer\");");
     executive->compileStringX("var Crypt={};");
-    executive->setFunction("Crypt.passwordEncrypt(key,data)", memoryNative<passwordEncrypt>);
-    executive->setFunction("Crypt.passwordDecrypt(key,data)", memoryNative<passwordDecrypt>);
-    executive->setFunction("Crypt.passwordEncryptFile(key,fileIn,fileOut)",
-                           fileNative<Zelo::Kor::System::passwordEncryptFile>);
-    executive->setFunction("Crypt.passwordDecryptFile(key,fileIn,fileOut)",
-                           fileNative<Zelo::Kor::System::passwordDecryptFile>);
+    bindNatives(executive, passwordNatives);
 }
 
 void bindRsaNatives(ExecutiveX_* executive) {
-    executive->setFunction("Crypt.privateEncrypt(privateKey,data)", memoryNative<privateEncrypt>);
-    executive->setFunction("Crypt.privateDecrypt(privateKey,data)", memoryNative<privateDecrypt>);
-    executive->setFunction("Crypt.publicEncrypt(publicKey,data)", memoryNative<publicEncrypt>);
-    executive->setFunction("Crypt.publicDecrypt(publicKey,data)", memoryNative<publicDecrypt>);
-    executive->setFunction("Crypt.privateEncryptFile(key,fileIn,fileOut)",
-                           fileNative<cryptPrivateEncryptFile>);
-    executive->setFunction("Crypt.privateDecryptFile(key,fileIn,fileOut)",
-                           fileNative<cryptPrivateDecryptFile>);
-    executive->setFunction("Crypt.publicEncryptFile(key,fileIn,fileOut)", fileNative<cryptPublicEncryptFile>);
-    executive->setFunction("Crypt.publicDecryptFile(key,fileIn,fileOut)", fileNative<cryptPublicDecryptFile>);
+    bindNatives(executive, rsaNatives);
 }
 
 } // namespace Nuvra::Script::Extension::Crypt

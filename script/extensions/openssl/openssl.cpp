@@ -318,28 +318,32 @@ TPointer<Variable> rsaSizeNative(VariableFunction*, Variable*, VariableArray* ar
     return numberResult(rsaSize(requireResource<KeyPointer>(argument(arguments, 0))));
 }
 
+const NativeBinding natives[] = {
+    {"OpenSSL.ctxNew()", ctxNew},
+    {"OpenSSL.sslNew(ctx)", sslNew},
+    {"OpenSSL.bioConnect(ctx,server)", bioConnect},
+    {"OpenSSL.bioClose(bio)", bioClose},
+    {"OpenSSL.bioRead(bio)", bioRead},
+    {"OpenSSL.bioReadLn(bio)", bioReadLn},
+    {"OpenSSL.bioWrite(bio,str)", bioWrite},
+    {"OpenSSL.bioWriteLn(bio,str)", bioWriteLn},
+    {"OpenSSL.bioReadToBuffer(bio,buffer)", bioReadToBuffer},
+    {"OpenSSL.bioWriteFromBuffer(bio,buffer)", bioWriteFromBuffer},
+    {"OpenSSL.sha256(bufferIn,st,ln,hashOut)", sha256},
+    {"OpenSSL.sha512(bufferIn,st,ln,hashOut)", sha512},
+    {"OpenSSL.rsaPublicKey(buffer)", rsaPublicKey},
+    {"OpenSSL.rsaPrivateKey(buffer)", rsaPrivateKey},
+    {"OpenSSL.rsaPublicEncrypt(rsa,buffer,bufferOut)", rsaPublicEncrypt},
+    {"OpenSSL.rsaPublicDecrypt(rsa,buffer,bufferOut)", rsaPublicDecrypt},
+    {"OpenSSL.rsaPrivateEncrypt(rsa,buffer,bufferOut)", rsaPrivateEncrypt},
+    {"OpenSSL.rsaPrivateDecrypt(rsa,buffer,bufferOut)", rsaPrivateDecrypt},
+    {"OpenSSL.rsaSize(rsa)", rsaSizeNative},
+};
+
 } // namespace
 
-void bindNatives(ExecutiveX_* executive) {
-    executive->setFunction("OpenSSL.ctxNew()", ctxNew);
-    executive->setFunction("OpenSSL.sslNew(ctx)", sslNew);
-    executive->setFunction("OpenSSL.bioConnect(ctx,server)", bioConnect);
-    executive->setFunction("OpenSSL.bioClose(bio)", bioClose);
-    executive->setFunction("OpenSSL.bioRead(bio)", bioRead);
-    executive->setFunction("OpenSSL.bioReadLn(bio)", bioReadLn);
-    executive->setFunction("OpenSSL.bioWrite(bio,str)", bioWrite);
-    executive->setFunction("OpenSSL.bioWriteLn(bio,str)", bioWriteLn);
-    executive->setFunction("OpenSSL.bioReadToBuffer(bio,buffer)", bioReadToBuffer);
-    executive->setFunction("OpenSSL.bioWriteFromBuffer(bio,buffer)", bioWriteFromBuffer);
-    executive->setFunction("OpenSSL.sha256(bufferIn,st,ln,hashOut)", sha256);
-    executive->setFunction("OpenSSL.sha512(bufferIn,st,ln,hashOut)", sha512);
-    executive->setFunction("OpenSSL.rsaPublicKey(buffer)", rsaPublicKey);
-    executive->setFunction("OpenSSL.rsaPrivateKey(buffer)", rsaPrivateKey);
-    executive->setFunction("OpenSSL.rsaPublicEncrypt(rsa,buffer,bufferOut)", rsaPublicEncrypt);
-    executive->setFunction("OpenSSL.rsaPublicDecrypt(rsa,buffer,bufferOut)", rsaPublicDecrypt);
-    executive->setFunction("OpenSSL.rsaPrivateEncrypt(rsa,buffer,bufferOut)", rsaPrivateEncrypt);
-    executive->setFunction("OpenSSL.rsaPrivateDecrypt(rsa,buffer,bufferOut)", rsaPrivateDecrypt);
-    executive->setFunction("OpenSSL.rsaSize(rsa)", rsaSizeNative);
+void bindAllNatives(ExecutiveX_* executive) {
+    Extension::bindNatives(executive, natives);
     Crypt::bindRsaNatives(executive);
 }
 
@@ -353,7 +357,7 @@ void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     executive->compileStringX("var OpenSSL={};");
     executive->compileStringX("OpenSSL.sha256Length=32;");
     executive->compileStringX("OpenSSL.sha512Length=64;");
-    bindNatives(executive);
+    bindAllNatives(executive);
     compileLibrarySource(executive, "extensions/openssl/openssl.js");
 }
 

@@ -8,7 +8,8 @@ namespace Nuvra::Script::Extension::OpenSSL {
 // global object OpenSSL, and the RSA hybrid records under Crypt.
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record);
 
-// The natives alone, as the entry binds them after its set-up lines.
-void bindNatives(ExecutiveX_* executive);
+// The OpenSSL natives and the RSA natives of Crypt, as the entry binds them after its set-up
+// lines.
+void bindAllNatives(ExecutiveX_* executive);
 
 } // namespace Nuvra::Script::Extension::OpenSSL
