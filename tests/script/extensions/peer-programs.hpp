@@ -37,7 +37,7 @@ inline bool shell(const std::string& command) {
 class TlsServer {
 public:
     TlsServer(const TemporaryFolder& folder, const std::vector<std::string>& options)
-        : log(folder.path("s_server-" + std::to_string(counter++) + ".log")) {
+        : folder(folder.path()), log(folder.path("s_server-" + std::to_string(counter++) + ".log")) {
         std::vector<std::string> command = {"openssl", "s_server", "-accept", "127.0.0.1:0"};
         command.insert(command.end(), options.begin(), options.end());
         start(command);
@@ -59,6 +59,8 @@ private:
     void start(const std::vector<std::string>& command) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        // Run in the folder, where -WWW finds the files it serves.
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -88,6 +90,7 @@ private:
     }
 
     static inline int counter = 0;
+    std::string folder;
     std::string log;
     pid_t child = 0;
 };
