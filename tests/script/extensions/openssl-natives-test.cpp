@@ -30,9 +30,26 @@ void nativesEntry(ExecutiveX_* executive, ExecutiveExtension* record) {
     OpenSSL::bindAllNatives(executive);
 }
 
+bool isBuiltIn(const char* name) {
+    for (const auto& extension : Nuvra::Script::Extension::builtInExtensions()) {
+        if (std::string(extension.name) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void emptyEntry(ExecutiveX_*, ExecutiveExtension*) {}
+
+// The extensions that the embedded source requires stand in as empty ones until they are built.
 void registerExtensions(ExecutiveX_* executive) {
     Nuvra::Script::Extension::registerBuiltInExtensions(executive);
     executive->registerInternalExtension(nativesEntry, String("OpenSSLNatives"));
+    for (const char* name : {"Socket", "File", "URL"}) {
+        if (!isBuiltIn(name)) {
+            executive->registerInternalExtension(emptyEntry, String(name));
+        }
+    }
 }
 
 void setBufferGlobal(const char* name, const std::string& bytes) {
@@ -242,6 +259,33 @@ TEST(OpenSslNatives, ConnectionNatives) {
              "lines[lines.length] = Convert.toStringSource(line); return lines.join('|'); })()",
              "\"HTTP/1.0 200 ok\\r\\n\"|\"Content-type: text/plain\\r\\n\"|\"\\r\\n\"|\"ab\\nc\\r\\n\"|"
              "\"line two\\r\\n\"|\"rest\""},
+        };
+        expectEvaluations(cases);
+    });
+    ::unsetenv("SSL_CERT_FILE");
+}
+
+// The connection objects of the embedded source: one per verified connection, undefined otherwise.
+TEST(OpenSslNatives, SslConnectObjects) {
+    const TemporaryFolder folder;
+    ASSERT_TRUE(shell("python3 " + fixture("tls/make-certificates.py") + " " + folder.path()));
+    ::setenv("SSL_CERT_FILE", folder.path("ca.pem").c_str(), 1);
+    const TlsServer good(folder, {"-cert", folder.path("good.pem"), "-key", folder.path("good.key"), "-rev"});
+    const TlsServer wrongName(
+        folder, {"-cert", folder.path("wrong-name.pem"), "-key", folder.path("wrong-name.key"), "-rev"});
+    withNatives([&] {
+        ASSERT_TRUE(executeString("Script.requireExtension(\"OpenSSL\");")) << str(getExecutive().errorText);
+        setStringGlobal("good", good.address("localhost"));
+        setStringGlobal("wrongName", wrongName.address("localhost"));
+        const Evaluation cases[] = {
+            {"OpenSSL.sslConnect(wrongName)", "undefined"},
+            {"OpenSSL.sslConnect('')", "undefined"},
+            {"(function(){ var c = OpenSSL.sslConnect(good); var w = c.writeLn('hello'); var l = "
+             "c.readLn(5); "
+             "var r = c.read(1); c.writeFromBuffer(filled('ab\\n')); var b = new Buffer(3); "
+             "var n = c.readToBuffer(b, 3); c.close(); "
+             "return c.isValid() + ' ' + w + ' ' + l + Convert.toStringSource(r) + b.toString() + n; })()",
+             "true 7 olleh\"\\n\"ba\n3"},
         };
         expectEvaluations(cases);
     });
