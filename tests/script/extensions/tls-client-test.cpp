@@ -47,6 +47,7 @@ TEST_F(TlsClient, ConnectsOnlyToAVerifiedServerForTheHost) {
         {"good", "localhost", true},        {"good", "127.0.0.1", true},
         {"wrong-name", "localhost", false}, {"unknown-ca", "localhost", false},
         {"expired", "localhost", false},    {"good", "", false},
+        {"wrong-name", "127.0.0.1", false},
     };
     for (const auto& c : cases) {
         const TlsServer server(folder, serving(c.certificate));
