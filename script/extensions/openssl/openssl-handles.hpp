@@ -3,7 +3,6 @@
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include <memory>
 
@@ -19,6 +18,5 @@ using SslPointer = std::unique_ptr<SSL, HandleDelete<SSL, SSL_free>>;
 using BioPointer = std::unique_ptr<BIO, HandleDelete<BIO, BIO_free_all>>;
 using KeyPointer = std::unique_ptr<EVP_PKEY, HandleDelete<EVP_PKEY, EVP_PKEY_free>>;
 using KeyContextPointer = std::unique_ptr<EVP_PKEY_CTX, HandleDelete<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
-using CertificatePointer = std::unique_ptr<X509, HandleDelete<X509, X509_free>>;
 
 } // namespace Nuvra::Script::Extension::OpenSSL
