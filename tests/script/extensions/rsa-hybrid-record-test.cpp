@@ -1,9 +1,12 @@
+#include "base/crypto/password-cipher.hpp"
 #include "script/extensions/crypt/rsa-hybrid-record.hpp"
+#include "script/extensions/openssl/rsa-key.hpp"
 #include "tests/script/extensions/peer-programs.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,24 @@ TEST(RsaHybridRecord, TamperedOrShortRecordsAreRefused) {
     ASSERT_EQ(empty.size(), k + 200);
     EXPECT_EQ(decrypt(true, privatePem, empty), "");
     EXPECT_EQ(decrypt(true, privatePem, empty.substr(0, k + 199)), "refused");
+}
+
+// A block that opens to a key of another size is refused even when the record behind it holds
+// under that key: only a 64-byte one-time key is taken.
+TEST(RsaHybridRecord, OnlySixtyFourByteKeysAreTaken) {
+    using namespace Nuvra::Script::Extension::OpenSSL;
+    const KeyPointer open = readRsaPublicKey(publicPem.data(), publicPem.size());
+    for (const std::size_t keySize : {std::size_t{32}, std::size_t{63}, std::size_t{65}, std::size_t{64}}) {
+        const Bytes key(keySize, 'k');
+        std::vector<unsigned char> block(k);
+        ASSERT_TRUE(rsaApply(RsaOperation::publicEncrypt, open.get(),
+                             reinterpret_cast<const unsigned char*>(key.data()), key.size(), block.data(),
+                             block.size()));
+        Buffer cipher;
+        ASSERT_NE(Zelo::Kor::Crypto::passwordEncrypt(key.data(), key.size(), "data", 4, cipher, 1), 0u);
+        const Bytes record = Bytes(block.begin(), block.end()) + bytesOf(cipher);
+        EXPECT_EQ(decrypt(true, privatePem, record), keySize == 64 ? "data" : "refused") << keySize;
+    }
 }
 
 // The modulus must hold the one-time key: under 64 bytes the size test refuses it, at 64 bytes
