@@ -359,6 +359,8 @@ void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     executive->compileStringX("OpenSSL.sha512Length=64;");
     bindAllNatives(executive);
     compileLibrarySource(executive, "extensions/openssl/openssl.js");
+    // The HTTPS request functions share the HTTP extension's source and need sslConnect.
+    compileLibrarySource(executive, "extensions/http/https.js");
 }
 
 } // namespace Nuvra::Script::Extension::OpenSSL

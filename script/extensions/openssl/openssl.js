@@ -1,5 +1,5 @@
 // OpenSSL: TLS connection objects over the connection natives; the HTTPS request functions
-// follow them.
+// (http/https.js) are compiled after them.
 
 Script.requireExtension("Socket");
 Script.requireExtension("File");
