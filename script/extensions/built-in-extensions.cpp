@@ -4,8 +4,10 @@
 #include "script/extensions/base64/base64.hpp"
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/crypt/crypt.hpp"
 #include "script/extensions/file/file.hpp"
 #include "script/extensions/md5/md5.hpp"
+#include "script/extensions/openssl/openssl.hpp"
 #include "script/extensions/pixel32/pixel32.hpp"
 #include "script/extensions/sha256/sha256.hpp"
 #include "script/extensions/sha512/sha512.hpp"
@@ -23,7 +25,8 @@ const BuiltInExtension extensions[] = {
     {"ShellFind", ShellFind::initExtension}, {"Shell", Shell::initExtension},
     {"Base64", Base64::initExtension},       {"MD5", MD5::initExtension},
     {"SHA256", SHA256::initExtension},       {"SHA512", SHA512::initExtension},
-    {"Pixel32", Pixel32::initExtension},
+    {"Pixel32", Pixel32::initExtension},     {"Crypt", Crypt::initExtension},
+    {"OpenSSL", OpenSSL::initExtension},
 };
 
 } // namespace
