@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "win/native/message-queue.hpp"
+#include "win/native/x-free.hpp"
 #include "win/native/x-window-tree.hpp"
 
 #include <X11/Xatom.h>
@@ -31,15 +32,11 @@ Atom atom(Display* x, const char* name) {
     return XInternAtom(x, name, False);
 }
 
-struct XFreeDeleter {
-    void operator()(unsigned char* data) const { XFree(data); }
-};
-
 // A property as Xlib hands it over: 8-bit items as bytes, 32-bit items as longs. No data when absent.
 struct Property {
     int format = 0;
     unsigned long count = 0;
-    std::unique_ptr<unsigned char, XFreeDeleter> data;
+    XOwned<unsigned char> data;
 };
 
 Property property(Display* x, ::Window window, Atom name, Atom type) {
@@ -75,12 +72,12 @@ std::string title(Display* x, ::Window window) {
 
 bool hasClass(Display* x, ::Window window, const char* className) {
     XClassHint hint{nullptr, nullptr};
-    if (!XGetClassHint(x, window, &hint))
+    if (XGetClassHint(x, window, &hint) == 0) {
         return false;
-    bool same = hint.res_class && std::strcmp(hint.res_class, className) == 0;
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-    return same;
+    }
+    const XOwned<char> name(hint.res_name);
+    const XOwned<char> type(hint.res_class);
+    return type != nullptr && std::strcmp(type.get(), className) == 0;
 }
 
 bool matches(Display* x, ::Window window, const char* className, const char* wanted) {

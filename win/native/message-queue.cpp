@@ -12,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "base/system/file-descriptor.hpp"
 #include "win/native/constants.hpp"
 
 namespace Zelo::Win {
@@ -23,7 +24,6 @@ using Entry = std::variant<Message, std::function<void()>>;
 class MessageQueue {
 public:
     MessageQueue() : wakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~MessageQueue() { close(wakeUp); }
 
     void push(Entry entry) {
         {
@@ -31,7 +31,7 @@ public:
             entries.push_back(std::move(entry));
         }
         std::uint64_t one = 1;
-        [[maybe_unused]] auto written = write(wakeUp, &one, sizeof one);
+        [[maybe_unused]] auto written = write(wakeUp.get(), &one, sizeof one);
     }
 
     bool pop(Entry& entry) {
@@ -45,21 +45,21 @@ public:
 
     void drainWakeUp() {
         std::uint64_t count;
-        [[maybe_unused]] auto read = ::read(wakeUp, &count, sizeof count);
+        [[maybe_unused]] auto read = ::read(wakeUp.get(), &count, sizeof count);
     }
 
     void waitWithoutToolkit() {
-        pollfd descriptor{wakeUp, POLLIN, 0};
+        pollfd descriptor{wakeUp.get(), POLLIN, 0};
         poll(&descriptor, 1, -1);
         drainWakeUp();
     }
 
-    int descriptor() const { return wakeUp; }
+    int descriptor() const { return wakeUp.get(); }
 
 private:
     std::mutex lock;
     std::deque<Entry> entries;
-    int wakeUp;
+    Kor::System::FileDescriptor wakeUp;
 };
 
 MessageQueue& queue() {

@@ -66,11 +66,10 @@ WebKitSettings* newSettings() {
 
 WebKitUserContentManager* newContentManager() {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
-    WebKitUserScript* script =
+    g_autoptr(WebKitUserScript) script =
         webkit_user_script_new(externalScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
     return manager;
 }
 
@@ -169,13 +168,11 @@ std::unique_ptr<WebView> WebView::create(Handle host, IWebViewEvents& events) {
         return nullptr;
     if (GtkWidget* previous = gtk_bin_get_child(GTK_BIN(window)))
         gtk_container_remove(GTK_CONTAINER(window), previous);
-    WebKitSettings* settings = newSettings();
-    WebKitUserContentManager* content = newContentManager();
+    g_autoptr(WebKitSettings) settings = newSettings();
+    g_autoptr(WebKitUserContentManager) content = newContentManager();
     auto* view =
         WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), "settings",
                                      settings, "user-content-manager", content, nullptr));
-    g_object_unref(settings);
-    g_object_unref(content);
     g_object_ref_sink(view);
     connectSignals(view, events);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));

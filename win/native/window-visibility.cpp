@@ -1,6 +1,7 @@
 #include "win/native/window-visibility.hpp"
 
 #include <cairo.h>
+#include <memory>
 
 #include "win/native/native-window.hpp"
 #include "win/native/x-window-tree.hpp"
@@ -24,23 +25,20 @@ namespace {
     }
 }
 
-class Region {
-public:
-    Region(const cairo_rectangle_int_t& area) : region(cairo_region_create_rectangle(&area)) {}
-    ~Region() { cairo_region_destroy(region); }
-    Region(const Region&) = delete;
-    Region& operator=(const Region&) = delete;
-
-    cairo_region_t* get() const { return region; }
-
-private:
-    cairo_region_t* region;
+struct RegionDestroy {
+    void operator()(cairo_region_t* region) const noexcept { cairo_region_destroy(region); }
 };
+
+using Region = std::unique_ptr<cairo_region_t, RegionDestroy>;
+
+Region regionOf(const cairo_rectangle_int_t& area) {
+    return Region(cairo_region_create_rectangle(&area));
+}
 
 int classify(const Region& visible, const cairo_rectangle_int_t& client) {
     if (cairo_region_is_empty(visible.get()))
         return visibilityHidden;
-    Region whole(client);
+    const Region whole = regionOf(client);
     return cairo_region_equal(visible.get(), whole.get()) ? visibilityFull : visibilityPartial;
 }
 
@@ -56,7 +54,7 @@ int visibility(Display* x, ::Window window) {
     ::Window root = DefaultRootWindow(x);
     XTranslateCoordinates(x, window, root, 0, 0, &left, &top, &child);
     cairo_rectangle_int_t client{left, top, attributes.width, attributes.height};
-    Region visible(client);
+    const Region visible = regionOf(client);
     cairo_rectangle_int_t screen{0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
     cairo_region_intersect_rectangle(visible.get(), &screen);
     ::Window own = toplevelOf(x, window);
