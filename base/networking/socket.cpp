@@ -35,15 +35,18 @@ int pollOne(int descriptor, short events, std::chrono::microseconds timeout) {
         pollfd entry{descriptor, events, 0};
         auto left =
             std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() < 0)
+        if (left.count() < 0) {
             left = std::chrono::nanoseconds(0);
+        }
         timespec limit{static_cast<time_t>(left.count() / 1000000000),
                        static_cast<long>(left.count() % 1000000000)};
         int result = ppoll(&entry, 1, &limit, nullptr);
-        if (result < 0 && errno == EINTR)
+        if (result < 0 && errno == EINTR) {
             continue;
-        if (result <= 0)
+        }
+        if (result <= 0) {
             return result < 0 ? -1 : 0;
+        }
         return entry.revents & POLLNVAL ? -1 : 1;
     }
 }
@@ -51,14 +54,18 @@ int pollOne(int descriptor, short events, std::chrono::microseconds timeout) {
 // A connect interrupted by a signal goes on in the background; its outcome is read once the
 // socket turns writable.
 bool connectDescriptor(int descriptor, const sockaddr_in& address) {
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
         return true;
-    if (errno != EINTR)
+    }
+    if (errno != EINTR) {
         return false;
+    }
     pollfd entry{descriptor, POLLOUT, 0};
-    while (poll(&entry, 1, -1) < 0)
-        if (errno != EINTR)
+    while (poll(&entry, 1, -1) < 0) {
+        if (errno != EINTR) {
             return false;
+        }
+    }
     int error = 0;
     socklen_t length = sizeof(error);
     return getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
@@ -112,30 +119,36 @@ bool Socket::bindIPv4(const IPAddress4& endpoint) {
 }
 
 bool Socket::open(const DataStructures::TString<char>& text, Attach attach) {
-    if (!Network_::getInstance()->started)
+    if (!Network_::getInstance()->started) {
         return false;
+    }
     SocketAddressText parsed;
-    if (!parseSocketAddress(text, parsed))
+    if (!parseSocketAddress(text, parsed)) {
         return false;
-    if (parsed.isDirect)
+    }
+    if (parsed.isDirect) {
         return attachIPv4(parsed.endpoint, attach);
+    }
     const AddressList addresses = resolve(parsed.host.data());
     for (const addrinfo* entry = addresses.get(); entry != nullptr; entry = entry->ai_next) {
-        if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in))
+        if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in)) {
             continue;
+        }
         IPAddress4 endpoint;
         std::memcpy(endpoint.ip.bytes, &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr, 4);
         endpoint.port = parsed.port;
-        if (attachIPv4(endpoint, attach))
+        if (attachIPv4(endpoint, attach)) {
             return true;
+        }
     }
     return false;
 }
 
 bool Socket::attachIPv4(const IPAddress4& endpoint, Attach attach) {
     close();
-    if (!Network_::getInstance()->started)
+    if (!Network_::getInstance()->started) {
         return false;
+    }
     System::FileDescriptor made(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!made.isOpen()) {
         return false;
@@ -153,15 +166,17 @@ bool Socket::attachIPv4(const IPAddress4& endpoint, Attach attach) {
 }
 
 bool Socket::listen(std::uint16_t backlog) {
-    if (!descriptor.isOpen())
+    if (!descriptor.isOpen()) {
         return false;
+    }
     return ::listen(descriptor.get(), backlog) == 0;
 }
 
 bool Socket::accept(Socket& into) {
     into.close();
-    if (!descriptor.isOpen())
+    if (!descriptor.isOpen()) {
         return false;
+    }
     sockaddr_in peer{};
     int accepted = -1;
     do {
@@ -178,8 +193,9 @@ bool Socket::accept(Socket& into) {
 }
 
 std::uint32_t Socket::read(void* output, std::uint32_t size) {
-    if (!descriptor.isOpen())
+    if (!descriptor.isOpen()) {
         return 0;
+    }
     ssize_t received;
     do {
         received = recv(descriptor.get(), output, size, 0);
@@ -188,25 +204,29 @@ std::uint32_t Socket::read(void* output, std::uint32_t size) {
 }
 
 std::uint32_t Socket::write(const void* input, std::uint32_t size) {
-    if (!descriptor.isOpen())
+    if (!descriptor.isOpen()) {
         return 0;
+    }
     auto* bytes = static_cast<const std::uint8_t*>(input);
     std::uint32_t sent = 0;
     while (sent < size) {
         // MSG_NOSIGNAL: a peer that has gone reports EPIPE here instead of ending the process.
         ssize_t count = send(descriptor.get(), bytes + sent, size - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR)
+        if (count < 0 && errno == EINTR) {
             continue;
-        if (count <= 0)
+        }
+        if (count <= 0) {
             break;
+        }
         sent += static_cast<std::uint32_t>(count);
     }
     return sent;
 }
 
 int Socket::wait(short events, std::uint16_t seconds, std::uint16_t microseconds) {
-    if (!descriptor.isOpen())
+    if (!descriptor.isOpen()) {
         return -1;
+    }
     return pollOne(descriptor.get(), events,
                    std::chrono::seconds(seconds) + std::chrono::microseconds(microseconds));
 }
@@ -220,8 +240,9 @@ int Socket::waitToWrite(std::uint16_t seconds, std::uint16_t microseconds) {
 }
 
 void Socket::cutPartnerOf(Socket& socket) {
-    if (!socket.link)
+    if (socket.link == nullptr) {
         return;
+    }
     // The partner's number is closed (or kept) by this side alone.
     socket.link->descriptor.release();
     socket.link->link = nullptr;
@@ -260,8 +281,9 @@ void Socket::transferOwner(Socket& other) {
     descriptor = std::move(other.descriptor);
     link = other.link;
     other.link = nullptr;
-    if (link)
+    if (link != nullptr) {
         link->link = this;
+    }
 }
 
 } // namespace Zelo::Kor::Networking

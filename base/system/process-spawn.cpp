@@ -33,9 +33,9 @@ std::string findProgram(const std::string& name) {
     }
     const char* path = getenv("PATH");
     std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
+    std::size_t start = 0;
     while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
+        std::size_t end = folders.find(':', start);
         if (end == std::string::npos) {
             end = folders.size();
         }
@@ -88,7 +88,7 @@ void setUpSignals(posix_spawnattr_t* attributes) {
 
 bool isZombie(pid_t process) {
     char name[64];
-    snprintf(name, sizeof name, "/proc/%d/stat", int(process));
+    snprintf(name, sizeof name, "/proc/%d/stat", static_cast<int>(process));
     Stream::ScopedFile stat(fopen(name, "re"));
     char line[512];
     if (stat == nullptr || fgets(line, sizeof line, stat.get()) == nullptr) {
@@ -132,7 +132,7 @@ pid_t spawnProgram(const std::vector<std::string>& arguments, StandardStreams st
     return child;
 }
 
-uint32_t waitForExitCode(pid_t child) {
+std::uint32_t waitForExitCode(pid_t child) {
     int status = 0;
     pid_t result;
     do {
@@ -142,9 +142,9 @@ uint32_t waitForExitCode(pid_t child) {
         return exitCodeCannotStart;
     }
     if (WIFSIGNALED(status)) {
-        return 128 + uint32_t(WTERMSIG(status));
+        return 128 + static_cast<std::uint32_t>(WTERMSIG(status));
     }
-    return uint32_t(WEXITSTATUS(status));
+    return static_cast<std::uint32_t>(WEXITSTATUS(status));
 }
 
 bool hasProcessEnded(pid_t process) {

@@ -36,8 +36,9 @@ public:
 
     bool pop(Entry& entry) {
         std::lock_guard guard(lock);
-        if (entries.empty())
+        if (entries.empty()) {
             return false;
+        }
         entry = std::move(entries.front());
         entries.pop_front();
         return true;
@@ -83,12 +84,14 @@ void start() {
     userInterfaceThread = std::this_thread::get_id();
     // A burst of clients can have the X server refuse a connection for a moment.
     for (int attempt = 0; attempt < startAttempts && !started; ++attempt) {
-        if (attempt > 0)
+        if (attempt > 0) {
             g_usleep(startRetryMicroseconds);
-        started = gtk_init_check(nullptr, nullptr);
+        }
+        started = gtk_init_check(nullptr, nullptr) != 0;
     }
-    if (started)
+    if (started) {
         g_unix_fd_add(queue().descriptor(), G_IO_IN, onWakeUp, nullptr);
+    }
 }
 
 } // namespace
@@ -115,8 +118,9 @@ void postTask(std::function<void()> task) {
 }
 
 bool peekMessage(Message& message) {
-    if (started)
+    if (started) {
         g_main_context_iteration(nullptr, FALSE);
+    }
     Entry entry;
     while (queue().pop(entry)) {
         if (auto* posted = std::get_if<Message>(&entry)) {

@@ -26,9 +26,11 @@ constexpr MimeType mimeTypes[] = {
 };
 
 const char* mimeTypeOf(std::string_view name) {
-    for (const auto& known : mimeTypes)
-        if (endsWithIgnoringCase(name, known.extension))
+    for (const auto& known : mimeTypes) {
+        if (endsWithIgnoringCase(name, known.extension)) {
             return known.type;
+        }
+    }
     return "application/octet-stream";
 }
 
@@ -55,8 +57,9 @@ void serveResource(WebKitURISchemeRequest* request, const char* uri) {
     auto location = parseResourceUrl(uri, executable);
     const EmbeddedResource* resource =
         location && location->type == resourceTypeHtml ? findEmbeddedResource(location->name) : nullptr;
-    if (!resource)
+    if (resource == nullptr) {
         return refuse(request, "no such resource");
+    }
     answer(request, resource->data, resource->size, mimeTypeOf(location->name), nullptr);
 }
 
@@ -92,31 +95,36 @@ void invoke(WebKitURISchemeRequest* request, IWebViewEvents& events, GHashTable*
     const char* id = parameter(query, "id");
     const char* count = parameter(query, "argc");
     HResult result = DISP_E_MEMBERNOTFOUND;
-    if (id && count)
+    if (id != nullptr && count != nullptr) {
         result = events.externalInvoke(static_cast<std::int32_t>(g_ascii_strtoll(id, nullptr, 10)),
                                        static_cast<std::uint32_t>(g_ascii_strtoull(count, nullptr, 10)));
+    }
     answerExternal(request, result, 0);
 }
 
 // Only a view of this process showing one of our own pages gets an answer.
 IWebViewEvents* externalOwner(WebKitURISchemeRequest* request) {
     WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-    const char* shown = view ? webkit_web_view_get_uri(view) : nullptr;
-    if (!shown || !isResourceUrl(shown))
+    const char* shown = view != nullptr ? webkit_web_view_get_uri(view) : nullptr;
+    if (shown == nullptr || !isResourceUrl(shown)) {
         return nullptr;
+    }
     return static_cast<IWebViewEvents*>(g_object_get_data(G_OBJECT(view), webViewEventsKey));
 }
 
 void serveExternal(WebKitURISchemeRequest* request, GUri* uri) {
     IWebViewEvents* events = externalOwner(request);
-    if (!events)
+    if (events == nullptr) {
         return refuse(request, "window.external is not available here");
+    }
     std::string_view operation = g_uri_get_path(uri);
     g_autoptr(GHashTable) query = queryParameters(uri);
-    if (operation == "/lookup")
+    if (operation == "/lookup") {
         return lookUp(request, *events, query);
-    if (operation == "/invoke")
+    }
+    if (operation == "/invoke") {
         return invoke(request, *events, query);
+    }
     refuse(request, "unknown window.external request");
 }
 
@@ -125,11 +133,12 @@ void onRequest(WebKitURISchemeRequest* request, gpointer) {
     g_autoptr(WebKitURISchemeRequest) held = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
     const char* address = webkit_uri_scheme_request_get_uri(request);
     g_autoptr(GUri) uri = g_uri_parse(address, G_URI_FLAGS_ENCODED, nullptr);
-    const char* host = uri ? g_uri_get_host(uri) : nullptr;
-    if (host && g_ascii_strcasecmp(host, externalHost) == 0)
+    const char* host = uri != nullptr ? g_uri_get_host(uri) : nullptr;
+    if (host != nullptr && g_ascii_strcasecmp(host, externalHost) == 0) {
         serveExternal(request, uri);
-    else
+    } else {
         serveResource(request, address);
+    }
 }
 
 } // namespace

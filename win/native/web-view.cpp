@@ -74,7 +74,7 @@ WebKitUserContentManager* newContentManager() {
 }
 
 bool navigationAllowed(const char* url) {
-    return url && (isResourceUrl(url) || g_strcmp0(url, "about:blank") == 0);
+    return url != nullptr && (isResourceUrl(url) || g_strcmp0(url, "about:blank") == 0);
 }
 
 IWebViewEvents& eventsOf(gpointer data) {
@@ -89,18 +89,20 @@ const char* requestedUrl(WebKitPolicyDecision* decision) {
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer data) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         return FALSE;
+    }
     const char* url = requestedUrl(decision);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         eventsOf(data).newWindow(url);
         return TRUE;
     }
-    if (!navigationAllowed(url) || eventsOf(data).beforeNavigate(url))
+    if (!navigationAllowed(url) || eventsOf(data).beforeNavigate(url)) {
         webkit_policy_decision_ignore(decision);
-    else
+    } else {
         webkit_policy_decision_use(decision);
+    }
     return TRUE;
 }
 
@@ -111,20 +113,21 @@ GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer dat
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     const char* url = webkit_web_view_get_uri(view);
-    if (event == WEBKIT_LOAD_COMMITTED)
-        eventsOf(data).navigateComplete(url ? url : "");
-    else if (event == WEBKIT_LOAD_FINISHED)
-        eventsOf(data).documentComplete(url ? url : "");
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        eventsOf(data).navigateComplete(url != nullptr ? url : "");
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        eventsOf(data).documentComplete(url != nullptr ? url : "");
+    }
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* url, GError* error, gpointer data) {
-    eventsOf(data).navigateError(url, error ? error->code : 0);
+    eventsOf(data).navigateError(url, error != nullptr ? error->code : 0);
     return FALSE;
 }
 
 void onTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
     const char* title = webkit_web_view_get_title(view);
-    eventsOf(data).titleChange(title ? title : "");
+    eventsOf(data).titleChange(title != nullptr ? title : "");
 }
 
 void onClose(WebKitWebView*, gpointer data) {
@@ -132,7 +135,7 @@ void onClose(WebKitWebView*, gpointer data) {
 }
 
 gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer data) {
-    return eventsOf(data).contextMenu();
+    return eventsOf(data).contextMenu() ? TRUE : FALSE;
 }
 
 void connectSignals(WebKitWebView* view, IWebViewEvents& events) {
@@ -164,10 +167,12 @@ struct WebView::Implementation {
 
 std::unique_ptr<WebView> WebView::create(Handle host, IWebViewEvents& events) {
     auto* window = static_cast<GtkWidget*>(nativeWidget(host));
-    if (!window)
+    if (window == nullptr) {
         return nullptr;
-    if (GtkWidget* previous = gtk_bin_get_child(GTK_BIN(window)))
+    }
+    if (GtkWidget* previous = gtk_bin_get_child(GTK_BIN(window))) {
         gtk_container_remove(GTK_CONTAINER(window), previous);
+    }
     g_autoptr(WebKitSettings) settings = newSettings();
     g_autoptr(WebKitUserContentManager) content = newContentManager();
     auto* view =
@@ -188,8 +193,9 @@ WebView::WebView(std::unique_ptr<Implementation> made) : implementation(std::mov
 WebView::~WebView() = default;
 
 bool WebView::navigate(const char* url) {
-    if (!url)
+    if (url == nullptr) {
         return false;
+    }
     webkit_web_view_load_uri(implementation->view, url);
     return true;
 }

@@ -17,10 +17,12 @@ namespace {
 ::Window toplevelOf(Display* x, ::Window window) {
     for (;;) {
         XWindowTree query(x, window);
-        if (!query.ok)
+        if (!query.ok) {
             return 0;
-        if (query.parent == query.root)
+        }
+        if (query.parent == query.root) {
             return window;
+        }
         window = query.parent;
     }
 }
@@ -36,18 +38,21 @@ Region regionOf(const cairo_rectangle_int_t& area) {
 }
 
 int classify(const Region& visible, const cairo_rectangle_int_t& client) {
-    if (cairo_region_is_empty(visible.get()))
+    if (cairo_region_is_empty(visible.get())) {
         return visibilityHidden;
+    }
     const Region whole = regionOf(client);
     return cairo_region_equal(visible.get(), whole.get()) ? visibilityFull : visibilityPartial;
 }
 
 int visibility(Display* x, ::Window window) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(x, window, &attributes))
+    if (!XGetWindowAttributes(x, window, &attributes)) {
         return visibilityNone;
-    if (attributes.map_state != IsViewable)
+    }
+    if (attributes.map_state != IsViewable) {
         return visibilityHidden;
+    }
     int left = 0;
     int top = 0;
     ::Window child = 0;
@@ -67,8 +72,9 @@ int visibility(Display* x, ::Window window) {
         }
         XWindowAttributes other;
         if (!above || !XGetWindowAttributes(x, sibling, &other) || other.map_state != IsViewable ||
-            other.c_class == InputOnly)
+            other.c_class == InputOnly) {
             continue; // input-only windows cover nothing
+        }
         cairo_rectangle_int_t cover{other.x, other.y, other.width + 2 * other.border_width,
                                     other.height + 2 * other.border_width};
         cairo_region_subtract_rectangle(visible.get(), &cover);
@@ -81,14 +87,16 @@ int visibility(Display* x, ::Window window) {
 int getWindowVisibility(Handle hwnd) {
     std::uint64_t window = nativeWindowId(hwnd);
     GdkDisplay* gdk = gdk_display_get_default();
-    if (!window || !gdk || !GDK_IS_X11_DISPLAY(gdk))
+    if (!window || gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk)) {
         return visibilityNone;
+    }
     Display* x = gdk_x11_display_get_xdisplay(gdk);
     gdk_x11_display_error_trap_push(gdk);
     XSync(x, False);
     int result = visibility(x, window);
-    if (gdk_x11_display_error_trap_pop(gdk))
+    if (gdk_x11_display_error_trap_pop(gdk)) {
         return visibilityNone;
+    }
     return result;
 }
 
