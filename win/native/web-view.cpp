@@ -1,5 +1,6 @@
 #include "win/native/web-view.hpp"
 
+#include "win/native/external-script.hpp"
 #include "win/native/native-window.hpp"
 #include "win/native/resource-scheme.hpp"
 #include "win/native/resource-url.hpp"
@@ -9,38 +10,6 @@
 
 namespace Zelo::Win {
 namespace {
-
-// Defines window.external before any page script runs. Each property read asks the host for the name's
-// id; a call then asks the host to invoke it, and a failing result throws in the page.
-constexpr const char* externalScript = R"js(
-(function () {
-    function ask(path) {
-        var request = new XMLHttpRequest();
-        request.open("GET", "res://external/" + path, false);
-        request.send(null);
-        var answer = String(request.responseText).split(" ");
-        return { result: Number(answer[0]), id: Number(answer[1]) };
-    }
-    function failure(result) {
-        return new Error("window.external failed with 0x" + (result >>> 0).toString(16));
-    }
-    var external = new Proxy({}, {
-        get: function (target, name) {
-            if (typeof name !== "string")
-                return undefined;
-            var found = ask("lookup?name=" + encodeURIComponent(name));
-            if (found.result < 0)
-                return undefined;
-            return function () {
-                var called = ask("invoke?id=" + found.id + "&argc=" + arguments.length);
-                if (called.result < 0)
-                    throw failure(called.result);
-            };
-        }
-    });
-    Object.defineProperty(window, "external", { value: external, configurable: false, enumerable: true });
-})();
-)js";
 
 WebKitWebContext* sharedContext() {
     static WebKitWebContext* context = [] {
@@ -67,7 +36,7 @@ WebKitSettings* newSettings() {
 WebKitUserContentManager* newContentManager() {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     g_autoptr(WebKitUserScript) script =
-        webkit_user_script_new(externalScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(externalScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     return manager;
