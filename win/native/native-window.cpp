@@ -35,7 +35,7 @@ struct WindowRecord {
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     bool destroying = false;
-    GdkWindowState state = GdkWindowState(0);
+    GdkWindowState state = static_cast<GdkWindowState>(0);
     Rect lastGeometry{};
     bool settled = false;
     gint64 ownChangeUntil = 0;
@@ -178,8 +178,8 @@ gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
     if (record == nullptr) {
         return FALSE;
     }
-    auto gained = GdkWindowState(event->new_window_state & ~record->state);
-    auto lost = GdkWindowState(record->state & ~event->new_window_state);
+    auto gained = static_cast<GdkWindowState>(event->new_window_state & ~record->state);
+    auto lost = static_cast<GdkWindowState>(record->state & ~event->new_window_state);
     record->state = event->new_window_state;
     // The resize that goes with a new state is part of this command.
     expectOwnChange(*record);
