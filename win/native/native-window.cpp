@@ -261,7 +261,7 @@ std::size_t extraSlot(const WindowRecord& record, int index) {
 } // namespace
 
 bool registerClass(const WindowClass& windowClass) {
-    if ((windowClass.lpszClassName == nullptr) || (windowClass.lpfnWndProc == nullptr) ||
+    if (windowClass.lpszClassName == nullptr || windowClass.lpfnWndProc == nullptr ||
         windowClass.cbWndExtra < 0) {
         return false;
     }
