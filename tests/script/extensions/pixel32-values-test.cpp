@@ -17,11 +17,11 @@ TEST(Pixel32Values, CopiesForAnotherThreadAreUndefined) {
         const TPointer<Variable> image(VariableImage::newVariable(Image::newImage(2, 2)));
         for (Variable* value : {pixel.get(), image.get()}) {
             const TPointer<Variable> copy(value->clone(getSymbolList()));
-            EXPECT_TRUE(copy->isUndefined()) << std::string(value->getType().data());
+            EXPECT_TRUE(copy->isUndefined()) << value->getType().view();
             EXPECT_TRUE(value->toBoolean());
         }
-        EXPECT_EQ(std::string(pixel->getType().data()), "Pixel32.Pixel");
-        EXPECT_EQ(std::string(image->getType().data()), "Pixel32.Image");
+        EXPECT_EQ(pixel->getType().view(), "Pixel32.Pixel");
+        EXPECT_EQ(image->getType().view(), "Pixel32.Image");
     });
 }
 
