@@ -74,6 +74,8 @@ public:
     void lossCheck();
 
 private:
+    friend class ReleaseBatch;
+
     // A root (no deleteMemory) or an object with counts keeps whatever its members link to.
     static bool keepsTargets(const Object* owner) noexcept {
         return owner->deleteMemory == nullptr || owner->referenceCount != 0;

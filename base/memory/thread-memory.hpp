@@ -3,6 +3,7 @@
 #include "base/memory/managed-object.hpp"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,17 @@ struct PendingFree {
 struct ThreadScratch {
     std::vector<Object*> reachWork;
     std::vector<PendingFree> pendingFrees;
+    // Values whose loss check waits for the next release batch; each holds one count of it.
+    std::vector<Object*> lossCandidates;
+    // Work lists of a release batch (see release-batch.cpp).
+    std::vector<Object*> batchRegion;
+    std::vector<Object*> batchGarbage;
+    std::vector<std::size_t> batchOffsets;
+    std::vector<std::size_t> batchTargets;
+    std::vector<std::size_t> batchWork;
+    std::vector<char> batchReached;
     bool freeing = false;
+    bool collecting = false;
 };
 
 // The per-thread record: slot array, destroy lists and cycle stamps. All zero in a new
@@ -48,6 +59,13 @@ struct ThreadMemory {
     std::int64_t cycleStamp;
     std::int64_t cycleStampLimit;
     ThreadScratch* scratch;
+    // Open scopes that let loss checks of plain values wait for a batch, and live values that
+    // hold an outside resource, which make every check immediate again.
+    std::int32_t deferredReleaseScopes;
+    std::int32_t outsideResourceHolds;
+    // Loss checks since the last release batch, and the count that starts the next one.
+    std::int64_t lossChecksSinceBatch;
+    std::int64_t batchThreshold;
 };
 
 extern thread_local constinit ThreadMemory threadMemory;
@@ -86,6 +104,8 @@ void threadRegister(const char* typeName, std::atomic<std::uint32_t>& slotIndex,
 
 // The next cycle stamp of the calling thread, unique in the process.
 std::int64_t nextCycleStamp();
+// The first of `count` consecutive stamps that no other test or thread will use.
+std::int64_t reserveCycleStamps(std::int64_t count);
 ThreadScratch& threadScratch();
 // Frees the scratch lists of a thread that has left, once no release is running.
 void threadScratchTrim() noexcept;
