@@ -5,6 +5,7 @@ namespace Zelo::Kor::ManagedMemory {
 class Object;
 struct ThreadMemory;
 struct ThreadScratch;
+class RegionNumbers;
 
 // Batched loss checks. When a value's count reaches zero while member links still hold it
 // and no keeper is near, the exact test walks its owners back to a keeper: on a long linked
@@ -27,6 +28,7 @@ public:
 
 private:
     static void judgeCandidates(ThreadMemory& memory, ThreadScratch& scratch);
+    static void walkRegion(ThreadScratch& scratch, RegionNumbers& numbers);
     static void markReached(ThreadScratch& scratch);
 };
 

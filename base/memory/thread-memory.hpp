@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Zelo::Kor::ManagedMemory {
@@ -42,6 +43,8 @@ struct ThreadScratch {
     // Work lists of a release batch (see release-batch.cpp).
     std::vector<Object*> batchRegion;
     std::vector<Object*> batchGarbage;
+    std::vector<std::int64_t> batchChunks;
+    std::vector<std::pair<std::size_t, std::size_t>> batchLinks;
     std::vector<std::size_t> batchOffsets;
     std::vector<std::size_t> batchTargets;
     std::vector<std::size_t> batchWork;
@@ -66,6 +69,9 @@ struct ThreadMemory {
     // Loss checks since the last release batch, and the count that starts the next one.
     std::int64_t lossChecksSinceBatch;
     std::int64_t batchThreshold;
+    // Values handed out by the typed pools less those returned, now and after the last batch.
+    std::int64_t pooledObjects;
+    std::int64_t pooledAfterBatch;
 };
 
 extern thread_local constinit ThreadMemory threadMemory;
