@@ -115,11 +115,14 @@ void ReleaseBatch::run() {
     if (scratch.collecting) {
         return;
     }
-    CollectingFlag collecting(scratch);
-    do {
-        judgeCandidates(memory, scratch);
-        // A resource taken during the frees makes whatever waits still go now.
-    } while (memory.outsideResourceHolds > 0 && !scratch.lossCandidates.empty());
+    {
+        CollectingFlag collecting(scratch);
+        do {
+            judgeCandidates(memory, scratch);
+            // A resource taken during the frees makes whatever waits still go now.
+        } while (memory.outsideResourceHolds > 0 && !scratch.lossCandidates.empty());
+    }
+    threadScratchTrim();
 }
 
 void ReleaseBatch::judgeCandidates(ThreadMemory& memory, ThreadScratch& scratch) {
