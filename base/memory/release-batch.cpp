@@ -99,7 +99,7 @@ bool ReleaseBatch::tryDefer(Object* object) {
     } catch (const std::bad_alloc&) {
         return false; // the exact test needs no list to grow
     }
-    object->referenceCount = 1;
+    object->referenceCount = Object::waitingHold;
     if (!scratch.freeing && !scratch.collecting && batchDue(memory, scratch)) {
         run();
     }
@@ -130,7 +130,11 @@ void ReleaseBatch::judgeCandidates(ThreadMemory& memory, ThreadScratch& scratch)
     region.clear();
     RegionNumbers numbers(scratch.batchChunks);
     for (Object* candidate : scratch.lossCandidates) {
-        if (--candidate->referenceCount > 0) {
+        if (candidate == nullptr) {
+            continue; // destroyed outright while it waited
+        }
+        candidate->referenceCount -= Object::waitingHold;
+        if (candidate->referenceCount > 0) {
             continue; // held again: its next loss is checked then
         }
         candidate->referenceCount = 0;
@@ -236,6 +240,15 @@ void ReleaseBatch::markReached(ThreadScratch& scratch) {
             }
         }
     }
+}
+
+void Object::leaveReleaseBatch() noexcept {
+    ThreadScratch* scratch = threadMemory.scratch;
+    if (scratch == nullptr) {
+        return;
+    }
+    std::replace(scratch->lossCandidates.begin(), scratch->lossCandidates.end(), this,
+                 static_cast<Object*>(nullptr));
 }
 
 void deferredReleaseBegin() noexcept {

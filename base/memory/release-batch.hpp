@@ -11,10 +11,12 @@ class RegionNumbers;
 // and no keeper is near, the exact test walks its owners back to a keeper: on a long linked
 // structure that walk is as long as the structure, at every step over it. While a thread
 // has a deferral scope open, such a value is instead taken into a candidate list, which
-// holds one count of it, and a batch later judges every candidate in one pass over their
-// owners, linear in what it visits. A batch starts once the loss checks since the last one
-// reach twice the size of its walk (at least a few thousand), so the cost per check stays
-// constant and what waits stays within a small factor of the live values.
+// holds a count on it (so it keeps what it links, as a counted value does), and a batch
+// later judges every candidate in one walk over their owners, linear in what it visits. A
+// batch starts at a deferral once the loss checks since the last one reach 32 per value it
+// walked, or once the pooled values have grown by as many as lived after it (each at least
+// a few thousand): the walks cost a constant per check, and what waits stays within about
+// the size of the live values.
 //
 // A value whose release closes something outside (a file, socket, process or thread
 // handle) must go at the exact moment: while any such value lives in the thread, checks

@@ -38,7 +38,7 @@ struct PendingFree {
 struct ThreadScratch {
     std::vector<Object*> reachWork;
     std::vector<PendingFree> pendingFrees;
-    // Values whose loss check waits for the next release batch; each holds one count of it.
+    // Values whose loss check waits for the next release batch; each holds the waiting count.
     std::vector<Object*> lossCandidates;
     // Work lists of a release batch (see release-batch.cpp).
     std::vector<Object*> batchRegion;

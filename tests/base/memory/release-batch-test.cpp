@@ -281,3 +281,27 @@ TEST(ReleaseBatch, ResourceBehindALongChainGoesAtItsExactMoment) {
 }
 
 } // namespace
+
+namespace {
+
+// A waiting value that its owner destroys outright, not by a release, leaves the candidate
+// list, so the next batch never reads freed memory.
+TEST(ReleaseBatch, WaitingValueDestroyedOutrightLeavesTheBatch) {
+    inThread([] {
+        DeferredScope scope;
+        TPointer<Node> held = makeNode();
+        Node* partner = makeNode();
+        held->next = partner;
+        partner->next = held.get();
+        Node* waiting = held.get();
+        held.reset();
+        ASSERT_EQ(waitingCount(), 1u);
+        delete waiting;
+        EXPECT_EQ(freedNodes, std::set<const void*>{partner});
+        releaseDeferredNow();
+        EXPECT_EQ(waitingCount(), 0u);
+        EXPECT_EQ(freedNodes.size(), 1u);
+    });
+}
+
+} // namespace
