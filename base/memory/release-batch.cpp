@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace Zelo::Kor::ManagedMemory {
@@ -129,7 +130,10 @@ void ReleaseBatch::judgeCandidates(ThreadMemory& memory, ThreadScratch& scratch)
     std::vector<Object*>& region = scratch.batchRegion;
     region.clear();
     RegionNumbers numbers(scratch.batchChunks);
-    for (Object* candidate : scratch.lossCandidates) {
+    // Each slot is emptied as its count is given back, so that a batch cut short by a failed
+    // allocation leaves no slot behind that holds nothing.
+    for (Object*& slot : scratch.lossCandidates) {
+        Object* candidate = std::exchange(slot, nullptr);
         if (candidate == nullptr) {
             continue; // destroyed outright while it waited
         }
