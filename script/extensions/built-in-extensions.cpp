@@ -1,6 +1,8 @@
 #include "script/extensions/built-in-extensions.hpp"
 
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/csv/csv.hpp"
+#include "script/extensions/json/json.hpp"
 #include "script/extensions/math/math.hpp"
 #include "script/extensions/random/random.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -10,9 +12,8 @@ namespace Nuvra::Script::Extension {
 namespace {
 
 const BuiltInExtension extensions[] = {
-    {"Console", Console::initExtension},
-    {"Math", Math::initExtension},
-    {"Random", Random::initExtension},
+    {"Console", Console::initExtension}, {"Math", Math::initExtension},     {"CSV", CSV::initExtension},
+    {"JSON", JSON::initExtension},       {"Random", Random::initExtension},
 };
 
 } // namespace

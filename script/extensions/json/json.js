@@ -1,0 +1,63 @@
+// JSON: the encoders, written over the native writer of strings and numbers, which they keep to
+// themselves.
+
+(function() {
+	var scalar_ = JSON.scalar_;
+	delete JSON.scalar_;
+
+	// A container already on the path from the top is written as null, so a value that
+	// contains itself ends.
+	var isOnPath_ = function(path_, depth_, x) {
+		for (var i = 0; i < depth_; ++i) {
+			if (path_[i] === x) {
+				return true;
+			}
+		}
+		return false;
+	};
+
+	// Without a step the text has no white space; with one it is laid out on lines, indented
+	// with one tab for each whole k with 0 <= k < step. Parts are joined once per level, so long
+	// arrays cost no repeated copying.
+	var encode_ = function(x, step, path_, depth_) {
+		var isArray = Script.isArray(x);
+		if (!isArray && !Script.isObject(x) && !Script.isAssociativeArray(x)) {
+			return scalar_(x);
+		}
+		if (isOnPath_(path_, depth_, x)) {
+			return "null";
+		}
+		path_[depth_] = x;
+		var lines = Script.isNumber(step);
+		var indentation = "";
+		for (var t = 0; lines && t < step; ++t) {
+			indentation += "\t";
+		}
+		var before = lines ? indentation + "\t" : "";
+		var colon = lines ? ": " : ":";
+		var parts = [];
+		for (var k in x) {
+			var member = self(x[k], lines ? step + 1 : step, path_, depth_ + 1);
+			parts[parts.length] = before + (isArray ? member : scalar_(Convert.toString(k)) + colon + member);
+		}
+		var open = isArray ? "[" : "{";
+		var close = isArray ? "]" : "}";
+		if (!lines) {
+			return open + parts.join(",") + close;
+		}
+		return open + "\n" + parts.join(",\n") + "\n" + indentation + close;
+	};
+
+	JSON.encode = function(x) {
+		return encode_(x, undefined, [], 0);
+	};
+
+	// A step that is NaN, infinite or carries a sign indents from 0.
+	JSON.encodeWithIndentation = function(x, step) {
+		step = Convert.toNumber(step);
+		if (!Script.isFinite(step) || Script.signBit(step)) {
+			step = 0;
+		}
+		return encode_(x, step, [], 0);
+	};
+})();
