@@ -2,6 +2,7 @@
 
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/csv/csv.hpp"
+#include "script/extensions/date-time/date-time.hpp"
 #include "script/extensions/json/json.hpp"
 #include "script/extensions/math/math.hpp"
 #include "script/extensions/random/random.hpp"
@@ -11,10 +12,17 @@ namespace Nuvra::Script::Extension {
 
 namespace {
 
+// One row per extension, in the order hosts register them.
+// clang-format off
 const BuiltInExtension extensions[] = {
-    {"Console", Console::initExtension}, {"Math", Math::initExtension},     {"CSV", CSV::initExtension},
-    {"JSON", JSON::initExtension},       {"Random", Random::initExtension},
+    {"Console", Console::initExtension},
+    {"DateTime", DateTime::initExtension},
+    {"Math", Math::initExtension},
+    {"CSV", CSV::initExtension},
+    {"JSON", JSON::initExtension},
+    {"Random", Random::initExtension},
 };
+// clang-format on
 
 } // namespace
 

@@ -29,18 +29,19 @@ public:
 };
 
 // The prototype set-up of a class extension: the executive's end empties the thread's context,
-// then the constructor becomes a global and the context keeps its prototype.
-template <typename Context>
-void initClassPrototype(ExecutiveExtension* record, const char* name, NativeProcedure constructor) {
+// then the constructor becomes the global Context::className and the context keeps its prototype.
+template <typename Context> void initClassPrototype(ExecutiveExtension* record, NativeProcedure constructor) {
     record->finalizer = [] { threadSingleton<Context>().clear(); };
-    threadSingleton<Context>().define(name, constructor);
+    threadSingleton<Context>().define(Context::className, constructor);
 }
 
-// The slots every extension value shares: members come from the class's prototype in the
-// calling thread, and a value is true.
+// The slots every extension value shares: its text and type name are the class's name, members
+// come from the class's prototype in the calling thread, and a value is true.
 template <typename Context> class TClassVariable : public Variable {
 public:
     bool toBoolean() override { return true; }
+    String toString() override { return String(Context::className); }
+    String getType() override { return String(Context::className); }
     Variable* operatorReference(Symbol symbol) override {
         return findPropertyInPrototypeChain(symbol, instancePrototype());
     }

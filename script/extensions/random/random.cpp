@@ -58,7 +58,7 @@ TPointer<Variable> seed(VariableFunction*, Variable* thisValue, VariableArray* a
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "Random");
-    initClassPrototype<RandomContext>(record, "Random", construct);
+    initClassPrototype<RandomContext>(record, construct);
     executive->setFunction("Random.prototype.next()", next);
     executive->setFunction("Random.prototype.toInteger()", toInteger);
     executive->setFunction("Random.prototype.toNumber()", toNumber);

@@ -17,13 +17,6 @@ VariableRandom* VariableRandom::newVariable() {
     return value;
 }
 
-String VariableRandom::toString() {
-    return String("Random");
-}
-String VariableRandom::getType() {
-    return String("Random");
-}
-
 Variable* VariableRandom::clone(SymbolList&) {
     VariableRandom* copy = newPooled<VariableRandom>();
     copy->generator = generator;

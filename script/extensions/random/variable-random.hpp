@@ -7,7 +7,10 @@
 
 namespace Nuvra::Script::Extension::Random {
 
-class RandomContext : public ClassContext {};
+class RandomContext : public ClassContext {
+public:
+    static constexpr const char* className = "Random";
+};
 
 // A Mersenne Twister generator as a script value. Other extensions draw from `generator`
 // directly: each draw is one next() step, and `last` keeps what it gave.
@@ -22,8 +25,6 @@ public:
     // A generator seeded with the current time, from the calling thread's pool, count 0.
     static VariableRandom* newVariable();
 
-    String toString() override;
-    String getType() override;
     Variable* clone(SymbolList& symbols) override;
 };
 
