@@ -104,6 +104,12 @@ void ExecutiveX_::setOptimizing(bool on) {
 
 void ExecutiveX_::initVm() {
     registerCallHook();
+    // endVm released the thread's context: a later executive of the thread starts from a fresh
+    // one, as the first did.
+    if (getGlobalObject().isNull()) {
+        resetScriptContext();
+        returnValue = getValueUndefined().get();
+    }
     assembler = std::make_unique<Asm>();
     assembler->setOptimizing(optimizing);
     instructionContext = InstructionContext::newContext();

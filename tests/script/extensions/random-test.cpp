@@ -75,5 +75,22 @@ TEST(Random, CloneContinuesTheSameSequence) {
     });
 }
 
+// A thread's next executive defines the class anew: a new constructor and prototype.
+TEST(Random, NextExecutiveOfTheThreadDefinesTheClassAgain) {
+    Testing::inScriptThread([] {
+        for (int executive = 0; executive < 2; ++executive) {
+            ASSERT_TRUE(initExecutive(0, nullptr, Nuvra::Script::Extension::registerBuiltInExtensions))
+                << str(getExecutive().errorText);
+            EXPECT_EQ(
+                evaluate(
+                    "(function() { Script.requireExtension('Random'); var r = new Random(); r.seed(5489);"
+                    " return r.next() * 4294967296 + ' ' + r; })()"),
+                "3499211612 Random")
+                << executive;
+            endExecutive();
+        }
+    });
+}
+
 } // namespace
 } // namespace RandomTest
