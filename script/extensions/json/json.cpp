@@ -5,6 +5,8 @@
 #include "script/extensions/json/json-text.hpp"
 #include "script/library/library-source.hpp"
 #include "script/runtime/executive/executive.hpp"
+#include "script/runtime/value/variable-associative-array.hpp"
+#include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
 
 namespace Nuvra::Script::Extension::JSON {
@@ -17,9 +19,21 @@ TPointer<Variable> decodeNative(VariableFunction*, Variable*, VariableArray* arg
     return value ? value : undefinedResult();
 }
 
-// The encoders' writer of strings and numbers; their source takes it and removes the member.
+// The encoders' own natives; their source takes them and removes the members. Containers are
+// left to the script.
 TPointer<Variable> scalarNative(VariableFunction*, Variable*, VariableArray* arguments) {
-    return TPointer<Variable>(VariableString::newVariable(scalarText(argument(arguments, 0))));
+    Variable* value = argument(arguments, 0);
+    if (isVariable<VariableArray>(value) || isVariable<VariableObject>(value) ||
+        isVariable<VariableAssociativeArray>(value)) {
+        return undefinedResult();
+    }
+    return TPointer<Variable>(VariableString::newVariable(scalarText(value)));
+}
+
+TPointer<Variable> quoteNative(VariableFunction*, Variable*, VariableArray* arguments) {
+    String quoted;
+    appendQuoted(quoted, argument(arguments, 0)->toString());
+    return TPointer<Variable>(VariableString::newVariable(quoted));
 }
 
 } // namespace
@@ -29,6 +43,7 @@ void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     executive->compileStringX("var JSON={};");
     executive->setFunction("JSON.decode(x)", decodeNative);
     executive->setFunction("JSON.scalar_(x)", scalarNative);
+    executive->setFunction("JSON.quote_(x)", quoteNative);
     compileLibrarySource(executive, "extensions/json/json.js");
 }
 

@@ -1,33 +1,30 @@
-// JSON: the encoders, written over the native writer of strings and numbers, which they keep to
-// themselves.
+// JSON: the encoders, written over two natives that they keep to themselves: scalar_ writes a
+// value that holds no other (undefined for arrays, objects and associative arrays), quote_ the
+// text form of a key.
 
 (function() {
 	var scalar_ = JSON.scalar_;
+	var quote_ = JSON.quote_;
 	delete JSON.scalar_;
-
-	// A container already on the path from the top is written as null, so a value that
-	// contains itself ends.
-	var isOnPath_ = function(path_, depth_, x) {
-		for (var i = 0; i < depth_; ++i) {
-			if (path_[i] === x) {
-				return true;
-			}
-		}
-		return false;
-	};
+	delete JSON.quote_;
 
 	// Without a step the text has no white space; with one it is laid out on lines, indented
 	// with one tab for each whole k with 0 <= k < step. Parts are joined once per level, so long
 	// arrays cost no repeated copying.
 	var encode_ = function(x, step, path_, depth_) {
-		var isArray = Script.isArray(x);
-		if (!isArray && !Script.isObject(x) && !Script.isAssociativeArray(x)) {
-			return scalar_(x);
+		var text = scalar_(x);
+		if (text !== undefined) {
+			return text;
 		}
-		if (isOnPath_(path_, depth_, x)) {
-			return "null";
+		// A container already on the path from the top is written as null, so a value that
+		// contains itself ends.
+		for (var i = 0; i < depth_; ++i) {
+			if (path_[i] === x) {
+				return "null";
+			}
 		}
 		path_[depth_] = x;
+		var isArray = Script.isArray(x);
 		var lines = Script.isNumber(step);
 		var indentation = "";
 		for (var t = 0; lines && t < step; ++t) {
@@ -38,7 +35,7 @@
 		var parts = [];
 		for (var k in x) {
 			var member = self(x[k], lines ? step + 1 : step, path_, depth_ + 1);
-			parts[parts.length] = before + (isArray ? member : scalar_(Convert.toString(k)) + colon + member);
+			parts[parts.length] = before + (isArray ? member : quote_(k) + colon + member);
 		}
 		var open = isArray ? "[" : "{";
 		var close = isArray ? "]" : "}";
