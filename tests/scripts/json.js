@@ -45,3 +45,25 @@ Console.write(JSON.encodeWithIndentation({a: [1, "x"]}, 0) + "|\n");
 Console.write(JSON.encodeWithIndentation([], 0) + "|\n");
 Console.write(JSON.encodeWithIndentation([1], 1.5) + "|\n");
 Console.write(JSON.encodeWithIndentation([1], -1) + JSON.encodeWithIndentation([1], NaN) + JSON.encodeWithIndentation([1]) + "|\n");
+
+// Containers nested deeper than the decoder reads are refused.
+function deep(depth) {
+    var top = [];
+    var inner = top;
+    for (var i = 1; i < depth; ++i) {
+        inner[0] = [];
+        inner = inner[0];
+    }
+    return top;
+}
+Console.writeLn(JSON.encode(JSON.decode(JSON.encode(deep(512)))).length);
+try {
+    JSON.encode(deep(513));
+} catch (e) {
+    Console.writeLn(e.message);
+}
+try {
+    JSON.encodeWithIndentation(deep(513), 0);
+} catch (e) {
+    Console.writeLn(e.message);
+}

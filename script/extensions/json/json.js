@@ -8,6 +8,9 @@
 	delete JSON.scalar_;
 	delete JSON.quote_;
 
+	// The decoder's bound: deeper text could not be read back.
+	var maximumNesting_ = 512;
+
 	// Without a step the text has no white space; with one it is laid out on lines, indented
 	// with one tab for each whole k with 0 <= k < step. Parts are joined once per level, so long
 	// arrays cost no repeated copying.
@@ -15,6 +18,9 @@
 		var text = scalar_(x);
 		if (text !== undefined) {
 			return text;
+		}
+		if (depth_ >= maximumNesting_) {
+			throw new Error("nesting too deep");
 		}
 		// A container already on the path from the top is written as null, so a value that
 		// contains itself ends.
