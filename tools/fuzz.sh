@@ -19,13 +19,12 @@ for source in tools/fuzz/*.cpp; do
   # The corpus lives on in the build tree, so later runs start where earlier ones stopped.
   work=$build/fuzz/$name
   mkdir -p "$work/corpus"
-  # A target with a seed folder of its own (tests/fixtures/fuzz-NAME) starts from it; the
-  # compiler's from the script tests.
-  seeds=tests/fixtures/fuzz
-  if [ -d "tests/fixtures/fuzz-$name" ]; then
-    seeds=tests/fixtures/fuzz-$name
-  else
+  # A target with a seed folder of its own (tests/fixtures/fuzz-NAME) starts from it; the others
+  # from the script tests and tests/fixtures/fuzz.
+  seeds=tests/fixtures/fuzz-$name
+  if [ ! -d "$seeds" ]; then
     cp tests/scripts/*.js "$work/corpus/"
+    seeds=tests/fixtures/fuzz
   fi
   dictionary=()
   [ -f "tools/fuzz/$name.dict" ] && dictionary=("-dict=tools/fuzz/$name.dict")

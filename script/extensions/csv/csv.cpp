@@ -1,10 +1,10 @@
 #include "script/extensions/csv/csv.hpp"
 
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/variable-string.hpp"
 
-#include <cstring>
 
 namespace Nuvra::Script::Extension::CSV {
 
@@ -64,8 +64,13 @@ TPointer<Variable> decode(VariableFunction*, Variable*, VariableArray* arguments
 
 TPointer<Variable> encode(VariableFunction*, Variable*, VariableArray* arguments) {
     auto* fields = requireClass<VariableArray>(argument(arguments, 0));
-    return TPointer<Variable>(VariableString::newVariable(encodeLine(fields)));
+    return stringResult(encodeLine(fields));
 }
+
+constexpr NativeBinding natives[] = {
+    {"CSV.decode(str)", decode},
+    {"CSV.encode(value)", encode},
+};
 
 } // namespace
 
@@ -103,8 +108,7 @@ String encodeLine(VariableArray* fields) {
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "CSV");
     executive->compileStringX("var CSV={};");
-    executive->setFunction("CSV.decode(str)", decode);
-    executive->setFunction("CSV.encode(value)", encode);
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::CSV

@@ -2,10 +2,9 @@
 
 #include "script/extensions/date-time/variable-date-time.hpp"
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-number.hpp"
 
 #include <optional>
 
@@ -20,16 +19,12 @@ Zelo::Kor::System::DateTime& dateTimeOf(Variable* thisValue) {
     return requireClass<VariableDateTime>(thisValue)->dateTime;
 }
 
-TPointer<Variable> boolean(bool value) {
-    return TPointer<Variable>(VariableBoolean::newVariable(value));
-}
-
 TPointer<Variable> construct(VariableFunction*, Variable*, VariableArray*) {
     return TPointer<Variable>(VariableDateTime::newVariable());
 }
 
 template <Field field> TPointer<Variable> get(VariableFunction*, Variable* thisValue, VariableArray*) {
-    return TPointer<Variable>(VariableNumber::newVariable(dateTimeOf(thisValue).time.*field));
+    return numberResult(dateTimeOf(thisValue).time.*field);
 }
 
 // Any whole number is stored by its low 16 bits, without a range check.
@@ -38,10 +33,10 @@ TPointer<Variable> set(VariableFunction*, Variable* thisValue, VariableArray* ar
     Zelo::Kor::System::DateTime& dateTime = dateTimeOf(thisValue);
     const std::optional<double> accepted = acceptedNumber(argument(arguments, 0));
     if (!accepted) {
-        return boolean(false);
+        return booleanResult(false);
     }
     dateTime.time.*field = static_cast<std::uint16_t>(truncateSaturated(*accepted));
-    return boolean(true);
+    return booleanResult(true);
 }
 
 // Fields that form no valid date and time (month 13, 31 April, hour 24) give undefined; dates
@@ -51,22 +46,17 @@ TPointer<Variable> toUnixTime(VariableFunction*, Variable* thisValue, VariableAr
     if (!seconds) {
         return undefinedResult();
     }
-    return TPointer<Variable>(VariableNumber::newVariable(static_cast<double>(*seconds)));
+    return numberResult(static_cast<double>(*seconds));
 }
 
 // False, with the fields unchanged, for a count whose date lies after the year 30827.
 TPointer<Variable> fromUnixTime(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
     Zelo::Kor::System::DateTime& dateTime = dateTimeOf(thisValue);
     const std::optional<double> accepted = acceptedNumber(argument(arguments, 0));
-    return boolean(accepted && dateTime.fromUnixTime(truncateSaturated(*accepted)));
+    return booleanResult(accepted && dateTime.fromUnixTime(truncateSaturated(*accepted)));
 }
 
-struct Binding {
-    const char* signature;
-    NativeProcedure procedure;
-};
-
-constexpr Binding bindings[] = {
+constexpr NativeBinding natives[] = {
     {"DateTime.prototype.getYear()", get<&SystemTime::year>},
     {"DateTime.prototype.getMonth()", get<&SystemTime::month>},
     {"DateTime.prototype.getDay()", get<&SystemTime::day>},
@@ -91,10 +81,8 @@ constexpr Binding bindings[] = {
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "DateTime");
-    initClassPrototype<DateTimeContext>(record, construct);
-    for (const Binding& binding : bindings) {
-        executive->setFunction(binding.signature, binding.procedure);
-    }
+    initClassPrototype<DateTimeContext>(record, DateTimeContext::className, construct);
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::DateTime

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/system/date-time.hpp"
-#include "script/extensions/class-context.hpp"
+#include "script/extensions/class-variable.hpp"
 
 namespace Nuvra::Script::Extension::DateTime {
 

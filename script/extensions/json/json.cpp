@@ -3,11 +3,11 @@
 #include "script/extensions/extension-contract.hpp"
 #include "script/extensions/json/json-decoder.hpp"
 #include "script/extensions/json/json-text.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/library/library-source.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/variable-associative-array.hpp"
 #include "script/runtime/value/variable-object.hpp"
-#include "script/runtime/value/variable-string.hpp"
 
 namespace Nuvra::Script::Extension::JSON {
 
@@ -27,23 +27,27 @@ TPointer<Variable> scalarNative(VariableFunction*, Variable*, VariableArray* arg
         isVariable<VariableAssociativeArray>(value)) {
         return undefinedResult();
     }
-    return TPointer<Variable>(VariableString::newVariable(scalarText(value)));
+    return stringResult(scalarText(value));
 }
 
 TPointer<Variable> quoteNative(VariableFunction*, Variable*, VariableArray* arguments) {
     String quoted;
     appendQuoted(quoted, argument(arguments, 0)->toString());
-    return TPointer<Variable>(VariableString::newVariable(quoted));
+    return stringResult(quoted);
 }
+
+constexpr NativeBinding natives[] = {
+    {"JSON.decode(x)", decodeNative},
+    {"JSON.scalar_(x)", scalarNative},
+    {"JSON.quote_(x)", quoteNative},
+};
 
 } // namespace
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "JSON");
     executive->compileStringX("var JSON={};");
-    executive->setFunction("JSON.decode(x)", decodeNative);
-    executive->setFunction("JSON.scalar_(x)", scalarNative);
-    executive->setFunction("JSON.quote_(x)", quoteNative);
+    bindNatives(executive, natives);
     compileLibrarySource(executive, "extensions/json/json.js");
 }
 

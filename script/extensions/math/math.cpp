@@ -1,11 +1,11 @@
 #include "script/extensions/math/math.hpp"
 
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/library/library-source.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/number-text.hpp"
-#include "script/runtime/value/variable-number.hpp"
 
 #include <cmath>
 #include <ctime>
@@ -22,22 +22,18 @@ double numberArgument(VariableArray* arguments, std::uint32_t n) {
     return argument(arguments, n)->toNumber();
 }
 
-TPointer<Variable> number(double value) {
-    return TPointer<Variable>(VariableNumber::newVariable(value));
-}
-
 // One native per C function of one argument; the C library's own functions, whose addresses may
 // be taken.
 template <double (*function)(double)>
 TPointer<Variable> unary(VariableFunction*, Variable*, VariableArray* arguments) {
-    return number(function(numberArgument(arguments, 0)));
+    return numberResult(function(numberArgument(arguments, 0)));
 }
 
 // Argument 0 is the C function's first parameter: atan2(y, x), pow(base, exponent).
 template <double (*function)(double, double)>
 TPointer<Variable> binary(VariableFunction*, Variable*, VariableArray* arguments) {
     const double first = numberArgument(arguments, 0);
-    return number(function(first, numberArgument(arguments, 1)));
+    return numberResult(function(first, numberArgument(arguments, 1)));
 }
 
 double sign(double x) {
@@ -56,19 +52,14 @@ TPointer<Variable> imul(VariableFunction*, Variable*, VariableArray* arguments) 
     const std::int64_t y = truncateSaturated(numberArgument(arguments, 1));
     const std::int64_t x = truncateSaturated(numberArgument(arguments, 0));
     const std::uint64_t product = static_cast<std::uint64_t>(x) * static_cast<std::uint64_t>(y);
-    return number(static_cast<double>(static_cast<std::int64_t>(product)));
+    return numberResult(static_cast<double>(static_cast<std::int64_t>(product)));
 }
 
 TPointer<Variable> random(VariableFunction*, Variable*, VariableArray*) {
-    return number(std::ldexp(static_cast<double>(nextRandom()), -15));
+    return numberResult(std::ldexp(static_cast<double>(nextRandom()), -15));
 }
 
-struct Binding {
-    const char* signature;
-    NativeProcedure procedure;
-};
-
-constexpr Binding bindings[] = {
+constexpr NativeBinding natives[] = {
     {"Math.abs(x)", unary<::fabs>},    {"Math.acos(x)", unary<::acos>},
     {"Math.acosh(x)", unary<::acosh>}, {"Math.asin(x)", unary<::asin>},
     {"Math.asinh(x)", unary<::asinh>}, {"Math.atan(x)", unary<::atan>},
@@ -101,9 +92,7 @@ void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
     nameExtension(record, "Math");
     executive->compileStringX("Math={};");
-    for (const Binding& binding : bindings) {
-        executive->setFunction(binding.signature, binding.procedure);
-    }
+    bindNatives(executive, natives);
     compileLibrarySource(executive, "extensions/math/math.js");
 }
 

@@ -1,22 +1,16 @@
 #include "script/extensions/random/random.hpp"
 
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/extensions/random/variable-random.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-number.hpp"
-#include "script/runtime/value/variable-string.hpp"
 
 #include <optional>
 
 namespace Nuvra::Script::Extension::Random {
 
 namespace {
-
-TPointer<Variable> number(double value) {
-    return TPointer<Variable>(VariableNumber::newVariable(value));
-}
 
 Zelo::Kor::Crypto::MersenneTwister& generatorOf(Variable* thisValue) {
     return requireClass<VariableRandom>(thisValue)->generator;
@@ -27,20 +21,19 @@ TPointer<Variable> construct(VariableFunction*, Variable*, VariableArray*) {
 }
 
 TPointer<Variable> next(VariableFunction*, Variable* thisValue, VariableArray*) {
-    return number(unitInterval(generatorOf(thisValue).next()));
+    return numberResult(unitInterval(generatorOf(thisValue).next()));
 }
 
 TPointer<Variable> toInteger(VariableFunction*, Variable* thisValue, VariableArray*) {
-    return number(generatorOf(thisValue).last);
+    return numberResult(generatorOf(thisValue).last);
 }
 
 TPointer<Variable> toNumber(VariableFunction*, Variable* thisValue, VariableArray*) {
-    return number(unitInterval(generatorOf(thisValue).last));
+    return numberResult(unitInterval(generatorOf(thisValue).last));
 }
 
 TPointer<Variable> toText(VariableFunction*, Variable* thisValue, VariableArray*) {
-    return TPointer<Variable>(
-        VariableString::newVariable(numberToString(unitInterval(generatorOf(thisValue).last))));
+    return stringResult(numberToString(unitInterval(generatorOf(thisValue).last)));
 }
 
 // The seed is the low 32 bits of the whole part, so 2^32 seeds from the clock as 0 does.
@@ -48,22 +41,24 @@ TPointer<Variable> seed(VariableFunction*, Variable* thisValue, VariableArray* a
     Zelo::Kor::Crypto::MersenneTwister& generator = generatorOf(thisValue);
     const std::optional<double> accepted = acceptedNumber(argument(arguments, 0));
     if (!accepted) {
-        return TPointer<Variable>(VariableBoolean::newVariable(false));
+        return booleanResult(false);
     }
     generator.seed(static_cast<std::uint32_t>(truncateSaturated(*accepted)));
-    return TPointer<Variable>(VariableBoolean::newVariable(true));
+    return booleanResult(true);
 }
+
+constexpr NativeBinding natives[] = {
+    {"Random.prototype.next()", next},         {"Random.prototype.toInteger()", toInteger},
+    {"Random.prototype.toNumber()", toNumber}, {"Random.prototype.toString()", toText},
+    {"Random.prototype.seed(x)", seed},
+};
 
 } // namespace
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "Random");
-    initClassPrototype<RandomContext>(record, construct);
-    executive->setFunction("Random.prototype.next()", next);
-    executive->setFunction("Random.prototype.toInteger()", toInteger);
-    executive->setFunction("Random.prototype.toNumber()", toNumber);
-    executive->setFunction("Random.prototype.toString()", toText);
-    executive->setFunction("Random.prototype.seed(x)", seed);
+    initClassPrototype<RandomContext>(record, RandomContext::className, construct);
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::Random

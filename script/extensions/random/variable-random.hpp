@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/crypto/mersenne-twister.hpp"
-#include "script/extensions/class-context.hpp"
+#include "script/extensions/class-variable.hpp"
 
 #include <cstdint>
 

@@ -103,13 +103,11 @@ void ExecutiveX_::setOptimizing(bool on) {
 }
 
 void ExecutiveX_::initVm() {
-    registerCallHook();
-    // endVm released the thread's context: a later executive of the thread starts from a fresh
-    // one, as the first did.
-    if (getGlobalObject().isNull()) {
+    // An executive ended earlier in this thread released the context it ran in.
+    if (getGlobalObject().get() == nullptr) {
         resetScriptContext();
-        returnValue = getValueUndefined().get();
     }
+    registerCallHook();
     assembler = std::make_unique<Asm>();
     assembler->setOptimizing(optimizing);
     instructionContext = InstructionContext::newContext();
