@@ -178,8 +178,11 @@ bool Parser::statementDo() {
     if (current() != '{') {
         return fail("\"{\" expected after do");
     }
-    InstructionNode* start = label();
-    InstructionNode* setBreak = enterLoop(start);
+    const Asm::Anchor start(*assembler, label());
+    emit(47);
+    InstructionNode* setBreak = emitJump(51);
+    // continue goes to the condition, after the body's block, as in while
+    InstructionNode* setContinue = emitJump(52);
     if (!block()) {
         return false;
     }
@@ -187,10 +190,11 @@ bool Parser::statementDo() {
     if (!matchKeyword("while")) {
         return fail("\"while\" expected");
     }
+    link(setContinue, label());
     if (!requireParenthesised()) {
         return false;
     }
-    emitJump(55, start);
+    emitJump(55, start.node());
     link(setBreak, label());
     return !errorFlag;
 }
