@@ -413,13 +413,9 @@ bool Parser::statementTry() {
 
 // A call inside a handler is no tail call: the handler must still run in this function's frame.
 bool Parser::handlerBlock() {
-    if (functions.empty()) {
-        return block();
-    }
-    const std::size_t level = functions.size() - 1;
-    ++functions[level].handlers;
+    ++handlers();
     const bool ok = block();
-    --functions[level].handlers;
+    --handlers();
     return ok;
 }
 
@@ -445,7 +441,7 @@ bool Parser::statementReturn(std::uint32_t kind) {
 // Inside a handler the return stays apart from the call before it, which the optimiser would
 // otherwise turn into a tail call that gives the frame away.
 InstructionNode* Parser::emitReturn(std::uint32_t kind) {
-    if (functions.empty() || functions.back().handlers == 0) {
+    if (handlers() == 0) {
         return emit(kind);
     }
     const bool optimizing = assembler->isOptimizing();
