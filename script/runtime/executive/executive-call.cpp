@@ -135,12 +135,13 @@ int ExecutiveX_::includeFileSkipLines(InstructionContext& context, const char* f
     return splice(context, [&] { return compileFileSkipLines(fileName, lines); });
 }
 
-int ExecutiveX_::includeString(InstructionContext& context, const char* text) {
-    return splice(context, [&] { return compileString(text); });
+int ExecutiveX_::includeString(InstructionContext& context, std::string_view text) {
+    return includeStringSkipLines(context, text, 0);
 }
 
-int ExecutiveX_::includeStringSkipLines(InstructionContext& context, const char* text, std::uint32_t lines) {
-    return splice(context, [&] { return compileStringSkipLines(text, lines); });
+int ExecutiveX_::includeStringSkipLines(InstructionContext& context, std::string_view text,
+                                        std::uint32_t lines) {
+    return splice(context, [&] { return compileStringWith(text, lines, nullptr); });
 }
 
 int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char* name,
@@ -148,7 +149,8 @@ int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char
     return splice(context, [&] { return compileFunctionFromFile(name, fileName); });
 }
 
-int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name, const char* text) {
+int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name,
+                                           std::string_view text) {
     return splice(context, [&] { return compileFunctionFromString(name, text); });
 }
 
