@@ -1,6 +1,6 @@
 // Natives that walk nested containers (their text, in every form) are bounded: past 1000
 // levels they raise the catchable error "nesting too deep" instead of exhausting the stack.
-Script.requireExtension("Console");
+Script.include("include/helpers.js");
 var p = Console.writeLn;
 
 function nested(levels) {
@@ -11,26 +11,18 @@ function nested(levels) {
     return a;
 }
 var deep = nested(50000);
-function attempt(what, f) {
-    try {
-        f();
-        p(what + ": no error");
-    } catch (e) {
-        p(what + ": " + e.message);
-    }
-}
-attempt("concatenation", function () { return "" + deep; });
-attempt("join", function () { return deep.join("-"); });
-attempt("Console.write", function () { Console.write(deep); });
-attempt("toStringSource", function () { return Convert.toStringSource(deep); });
-attempt("toUtf16", function () { return Convert.toUtf16(deep); });
-attempt("toUtf32", function () { return Convert.toUtf32(deep); });
-attempt("object key", function () { var o = {}; o[deep] = 1; });
-attempt("indexOf", function () { return "abc".indexOf(deep); });
-attempt("split", function () { return "abc".split(deep); });
-attempt("throw", function () { throw deep; });
-attempt("1000 levels", function () { return "" + nested(1000); });
-attempt("1001 levels", function () { return "" + nested(1001); });
+show("concatenation", failure(function () { return "" + deep; }));
+show("join", failure(function () { return deep.join("-"); }));
+show("Console.write", failure(function () { Console.write(deep); }));
+show("toStringSource", failure(function () { return Convert.toStringSource(deep); }));
+show("toUtf16", failure(function () { return Convert.toUtf16(deep); }));
+show("toUtf32", failure(function () { return Convert.toUtf32(deep); }));
+show("object key", failure(function () { var o = {}; o[deep] = 1; }));
+show("indexOf", failure(function () { return "abc".indexOf(deep); }));
+show("split", failure(function () { return "abc".split(deep); }));
+show("throw", failure(function () { throw deep; }));
+show("1000 levels", failure(function () { return "" + nested(1000); }));
+show("1001 levels", failure(function () { return "" + nested(1001); }));
 var cycle = [1, 2];
 cycle[2] = cycle;
 p("a cycle still ends: " + cycle);

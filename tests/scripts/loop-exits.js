@@ -1,7 +1,7 @@
 // Break and continue: a jump with no loop or switch to act on is a script error (never a
 // silent end of the program); one in a function called from inside a loop still ends that
 // loop; continue in do ... while goes to the condition.
-Script.requireExtension("Console");
+Script.include("include/helpers.js");
 var p = Console.writeLn;
 
 function loose() {
@@ -12,12 +12,7 @@ function looseContinue() {
 }
 // Called one by one: inside a loop, these jumps would act on that loop.
 function check(name, f) {
-    try {
-        f();
-        p(name + ": no error");
-    } catch (e) {
-        p(name + ": " + e.message);
-    }
+    show(name, failure(f));
 }
 check("top level break", function () { Script.execute("break;"); });
 check("top level continue", function () { Script.execute("continue;"); });
