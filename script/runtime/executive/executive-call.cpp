@@ -89,7 +89,9 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
     holder->index(0) = argumentArray.get();
     instructionApply(&context, nullptr);
     context.pc = context.nextPc;
-    switch (runLoop(context)) {
+    const std::int32_t state = runLoop(context);
+    context.removeFinishedRuns();
+    switch (state) {
     case runStateFinished:
         return context.returnValue;
     case runStateFailed:
@@ -105,6 +107,7 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
 // the link map may outlive the nodes it names.
 template <typename Compile> int ExecutiveX_::splice(InstructionContext& context, Compile&& compile) {
     Asm& code = requireAssembler();
+    context.removeFinishedRuns();
     InstructionNode* guard = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
     InstructionNode* entry = code.assemble(EmittedKind::nop, {});
     const int result = compile();
@@ -118,6 +121,7 @@ template <typename Compile> int ExecutiveX_::splice(InstructionContext& context,
     code.linkProgramCounter(back, context.nextPc);
     code.emptyLinkMap();
     context.nextPc = entry;
+    context.registerSplicedRun({guard, back});
     // The block runs in the frame of the native that asked for it, which is no generator: a
     // yield at its top level must raise "yield" rather than suspend the native.
     if (ExecutiveContextFunction* frame = context.contextFunction) {

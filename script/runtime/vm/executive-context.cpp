@@ -84,6 +84,7 @@ void ExecutiveContextFunction::memoryPoolReset() {
     functionParent.reset();
     codeSegment.reset();
     includedFilesMark = noIncludedFilesMark;
+    splicedRuns.clear();
     dropOwnReferences();
 }
 

@@ -79,3 +79,30 @@ TEST(MemoryBounds, StoresFarPastTheEndTakeLittleMemory) {
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.text, "4294967295 1 2 undefined 4294967295 3000000000 8 undefined");
 }
+
+// Text run by Script.execute or an include and left by a top-level return, a throw or a tail call
+// goes from the program like text that runs to its end: repeating it keeps memory flat.
+TEST(MemoryBounds, ExecutedAndIncludedTextLeftEarlyIsFreed) {
+    SKIP_UNDER_SANITIZERS();
+    // About 1 KB of source, which compiled takes some 70 KB: a few thousand copies kept would pass
+    // the cap.
+    std::string text = "var x = 0;";
+    int steps = 0;
+    for (; text.size() < 1000; ++steps) {
+        text += " x = x + 1;";
+    }
+    const std::string file = testing::TempDir() + "memory-bounds-return.js";
+    std::ofstream(file) << text << " if (arguments[0]) { throw 'left'; } return x;";
+    const std::string loop = "for (var i = 0; i < 3000; i++) ";
+    const BoundedRun run = runWithin("var text = '" + text + " return x;'; var s = 0;" + loop +
+                                         "{ s += Script.execute(text); }" + loop + "{ s += Script.include('" +
+                                         file + "', [false]); }" + loop + "{ try { Script.include('" + file +
+                                         "', [true]); } catch (e) { s++; } }"
+                                         "var n = 200000;"
+                                         "function chain() { n--; if (n == 0) { return 'done'; } return "
+                                         "Script.execute('return chain();'); }"
+                                         "return s + ' ' + chain();",
+                                     256 * megabytes);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.text, std::to_string(2 * 3000 * steps + 3000) + " done");
+}
