@@ -42,6 +42,7 @@ ExecutiveContextFunction::ExecutiveContextFunction() {
     }
     arguments.setOwner(this);
     variables.setOwner(this);
+    suspendedValues.setOwner(this);
     functionParent.setOwner(this);
     functionContext = this;
 }
@@ -81,6 +82,7 @@ void ExecutiveContextFunction::memoryPoolReset() {
     }
     arguments.reset();
     variables.reset();
+    suspendedValues.reset();
     functionParent.reset();
     codeSegment.reset();
     includedFilesMark = noIncludedFilesMark;

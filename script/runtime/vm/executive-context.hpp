@@ -78,6 +78,9 @@ public:
     TPointerX<VariableArray> arguments;
     TPointerX<VariableArray> variables;
     TPointerX<FunctionParent> functionParent; // the closure link to the enclosing levels
+    // While a generator is suspended: the values its finally code was holding (a pending thrown or
+    // returned value), given back to the value stack when it resumes.
+    TPointerX<VariableArray> suspendedValues;
     // The code the frame runs: the function itself may go while it runs (`f = null` inside f).
     TPointer<Object> codeSegment;
     // Set on the frame whose code is an included file's: the depth the stack of included files
