@@ -5,6 +5,7 @@
 #include "script/extensions/pixel32/pixel32-context.hpp"
 #include "script/extensions/pixel32/variable-image.hpp"
 #include "script/extensions/pixel32/variable-pixel.hpp"
+#include "script/extensions/random/variable-random.hpp"
 #include "script/library/library-source.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
@@ -17,6 +18,8 @@
 namespace Nuvra::Script::Extension::Pixel32 {
 
 namespace {
+
+using Random::VariableRandom;
 
 // Truncated toward zero to 64 bits, of which the low 32 serve as a signed value.
 std::int32_t lowBits(double number) {
@@ -220,6 +223,15 @@ TPointer<Variable> periodic(VariableFunction*, Variable* thisValue, VariableArra
 }
 
 template <auto operation>
+TPointer<Variable> noise(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
+    Image& image = thisImage(thisValue);
+    if (VariableRandom* random = optionalClass<VariableRandom>(argument(arguments, 0))) {
+        (image.*operation)(random->generator);
+    }
+    return undefinedResult();
+}
+
+template <auto operation>
 TPointer<Variable> draw(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
     Image& image = thisImage(thisValue);
     const auto area = drawingNumbers(arguments);
@@ -283,6 +295,8 @@ const NativeBinding natives[] = {
     {"Pixel32.Image.prototype.wrap(img,dx,dy)", periodic<&Image::wrap>},
     {"Pixel32.Image.prototype.wrapBox(img,dx,dy)", periodic<&Image::wrapBox>},
     {"Pixel32.Image.prototype.blend(img,dx,dy,sx,sy,lx,ly)", transfer<&Image::blend>},
+    {"Pixel32.Image.prototype.noise(random)", noise<&Image::noise>},
+    {"Pixel32.Image.prototype.noise2Bit(random)", noise<&Image::noise2Bit>},
     {"Pixel32.Image.prototype.drawRectangle(sx,sy,lx,ly,pixel)", draw<&Image::drawRectangle>},
     {"Pixel32.Image.prototype.drawFilledRectangle(sx,sy,lx,ly,pixel)", draw<&Image::drawFilledRectangle>},
     {"Pixel32.Image.prototype.colorRescale()", colorRescale},
