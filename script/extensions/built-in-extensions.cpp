@@ -1,6 +1,8 @@
 #include "script/extensions/built-in-extensions.hpp"
 
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/socket/socket.hpp"
+#include "script/extensions/url/url.hpp"
 #include "script/runtime/executive/executive.hpp"
 
 namespace Nuvra::Script::Extension {
@@ -9,6 +11,8 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Socket", Socket::initExtension},
+    {"URL", URL::initExtension},
 };
 
 } // namespace

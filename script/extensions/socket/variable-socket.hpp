@@ -1,0 +1,45 @@
+#pragma once
+
+#include "base/networking/socket.hpp"
+#include "script/runtime/value/prototype.hpp"
+
+namespace Nuvra::Script::Extension::Socket {
+
+// The thread's Socket class: the symbol of its name and the holder of its prototype, filled by
+// initPrototype for each executive and emptied when that executive ends.
+class SocketContext : public Object {
+public:
+    Symbol symbolSocket = 0;
+    TPointerX<Prototype> prototypeSocket;
+
+    SocketContext() { prototypeSocket.setOwner(this); }
+    SocketContext(const SocketContext&) = delete;
+    SocketContext& operator=(const SocketContext&) = delete;
+
+    static SocketContext& get();
+    static void reset();
+};
+
+// A script value that owns one base-library socket; the socket closes when the value goes.
+class VariableSocket : public Variable {
+public:
+    static constexpr const char* guidText = "{DBB0BD0F-547B-445D-B070-0A744845F8F4}";
+    static TypeKey* typeKey() { return typeKeyOf<VariableSocket>(); }
+
+    Zelo::Kor::Networking::Socket socket;
+
+    VariableSocket();
+    // A closed socket from the calling thread's pool, count 0.
+    static VariableSocket* newVariable();
+
+    bool toBoolean() override;
+    String toString() override;
+    Variable* operatorReference(Symbol symbol) override;
+    Variable* instancePrototype() override;
+    String getType() override;
+    // The copy in the receiving thread takes the connection over; this value is left closed and
+    // nothing is shut down, so the connection is closed once, by its new owner.
+    Variable* clone(SymbolList& symbols) override;
+};
+
+} // namespace Nuvra::Script::Extension::Socket
