@@ -1,5 +1,6 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/socket/socket.hpp"
 #include "script/extensions/url/url.hpp"
@@ -11,6 +12,7 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Buffer", Buffer::initExtension},
     {"Socket", Socket::initExtension},
     {"URL", URL::initExtension},
 };
