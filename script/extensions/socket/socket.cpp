@@ -5,10 +5,7 @@
 #include "script/extensions/extension-contract.hpp"
 #include "script/extensions/socket/variable-socket.hpp"
 #include "script/runtime/executive/executive.hpp"
-#include "script/runtime/value/script-context.hpp"
-#include "script/runtime/value/symbol-list.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-function.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-string.hpp"
 
@@ -201,12 +198,7 @@ TPointer<Variable> unLinkOwner(VariableFunction*, Variable* thisValue, VariableA
     return undefinedResult();
 }
 
-struct Binding {
-    const char* signature;
-    NativeProcedure procedure;
-};
-
-constexpr Binding natives[] = {
+constexpr NativeBinding natives[] = {
     {"Socket.isSocket(x)", isSocket},
     {"Socket.prototype.openServer(addr)", openServer},
     {"Socket.prototype.openClient(addr)", openClient},
@@ -230,21 +222,16 @@ constexpr Binding natives[] = {
 } // namespace
 
 void initPrototype(ExecutiveExtension* record) {
-    record->finalizer = SocketContext::reset;
     SocketContext& context = SocketContext::get();
-    context.symbolSocket = getSymbol(String("Socket"));
-    VariableFunction* constructor = VariableFunction::newVariable(construct);
-    getGlobalObject()->operatorReferenceOwnProperty(context.symbolSocket) = constructor;
-    context.prototypeSocket = constructor->prototype.get();
+    defineClass(record, SocketContext::reset, "Socket", construct, context.symbolSocket,
+                context.prototypeSocket);
 }
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "Socket");
     initPrototype(record);
     executive->compileStringX("Script.requireExtension(\"Buffer\");");
-    for (const Binding& native : natives) {
-        executive->setFunction(native.signature, native.procedure);
-    }
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::Socket

@@ -32,12 +32,7 @@ TPointer<Variable> partNative(VariableFunction*, Variable*, VariableArray* argum
     return TPointer<Variable>(VariableString::newVariable(*part));
 }
 
-struct Binding {
-    const char* signature;
-    NativeProcedure procedure;
-};
-
-constexpr Binding natives[] = {
+constexpr NativeBinding natives[] = {
     {"URL.decodeComponent(str)", textNative<decodeComponent>},
     {"URL.encodeComponent(value)", textNative<encodeComponent>},
     {"URL.getSchemeName(url)", partNative<schemeName>},
@@ -53,9 +48,7 @@ constexpr Binding natives[] = {
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "URL");
     executive->compileStringX("var URL={};");
-    for (const Binding& native : natives) {
-        executive->setFunction(native.signature, native.procedure);
-    }
+    bindNatives(executive, natives);
 }
 
 } // namespace Nuvra::Script::Extension::URL
