@@ -2,6 +2,7 @@
 
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/http/http.hpp"
 #include "script/extensions/socket/socket.hpp"
 #include "script/extensions/url/url.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -15,6 +16,7 @@ const BuiltInExtension extensions[] = {
     {"Buffer", Buffer::initExtension},
     {"Socket", Socket::initExtension},
     {"URL", URL::initExtension},
+    {"HTTP", HTTP::initExtension},
 };
 
 } // namespace
