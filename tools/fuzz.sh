@@ -19,7 +19,9 @@ for source in tools/fuzz/*.cpp; do
   # The corpus lives on in the build tree, so later runs start where earlier ones stopped.
   work=$build/fuzz/$name
   mkdir -p "$work/corpus"
-  cp tests/scripts/*.js "$work/corpus/"
+  # A target that reads other data than scripts has a seed folder of its own.
+  seeds=tests/fixtures/fuzz-$name
+  if [ -d "$seeds" ]; then cp "$seeds"/* "$work/corpus/"; else cp tests/scripts/*.js "$work/corpus/"; fi
   dictionary=()
   [ -f "tools/fuzz/$name.dict" ] && dictionary=("-dict=tools/fuzz/$name.dict")
   "$build/tools/fuzz-$name" "$work/corpus" tests/fixtures/fuzz "${dictionary[@]}" \
