@@ -108,13 +108,19 @@ TPointer<Variable> writeLn(VariableFunction*, Variable* thisValue, VariableArray
     return sendText(thisValue, text);
 }
 
+// The low 16 bits of an accepted number, as a wait time or a backlog is passed on.
+std::optional<std::uint16_t> acceptedLow16(Variable* value) {
+    const std::optional<double> number = acceptedNumber(value);
+    if (!number) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(std::fmod(*number, 65536.0));
+}
+
 TPointer<Variable> listen(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
     Socket& socket = thisSocket(thisValue);
-    const std::optional<std::uint32_t> count = acceptedCount(argument(arguments, 0));
-    if (!count) {
-        return booleanResult(false);
-    }
-    return booleanResult(socket.listen(static_cast<std::uint16_t>(*count & 0xFFFF)));
+    const std::optional<std::uint16_t> backlog = acceptedLow16(argument(arguments, 0));
+    return booleanResult(backlog && socket.listen(*backlog));
 }
 
 TPointer<Variable> close(VariableFunction*, Variable* thisValue, VariableArray*) {
@@ -137,13 +143,12 @@ using WaitMember = int (Socket::*)(std::uint16_t, std::uint16_t);
 template <WaitMember wait>
 TPointer<Variable> waitFor(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
     Socket& socket = thisSocket(thisValue);
-    const std::optional<std::uint32_t> seconds = acceptedCount(argument(arguments, 0));
-    const std::optional<std::uint32_t> microseconds = acceptedCount(argument(arguments, 1));
+    const std::optional<std::uint16_t> seconds = acceptedLow16(argument(arguments, 0));
+    const std::optional<std::uint16_t> microseconds = acceptedLow16(argument(arguments, 1));
     if (!seconds || !microseconds) {
         return numberResult(std::numeric_limits<double>::quiet_NaN());
     }
-    return numberResult((socket.*wait)(static_cast<std::uint16_t>(*seconds & 0xFFFF),
-                                       static_cast<std::uint16_t>(*microseconds & 0xFFFF)));
+    return numberResult((socket.*wait)(*seconds, *microseconds));
 }
 
 // The count to read into a buffer: its capacity for an infinite size, none for a refused one.

@@ -210,7 +210,7 @@ TEST(SocketExtension, ServerAcceptsAndAnswers) {
 }
 
 // Linked sockets share one connection; moving and unlinking hand it on; what a socket no
-// longer owns writes nothing.
+// longer owns writes nothing. Wait times keep their low 16 bits: 65536 seconds is no wait.
 TEST(SocketExtension, OwnerOperationsShareAndMoveOneConnection) {
     withSockets([] {
         std::string received;
@@ -219,7 +219,7 @@ TEST(SocketExtension, OwnerOperationsShareAndMoveOneConnection) {
             EXPECT_EQ(
                 outcome(withAddress(
                     "var a = new Socket(); a.openClient(ADDRESS); var b = new Socket(); b.linkOwner(a);"
-                    "var r = '' + b.write('L');"
+                    "var r = '' + a.waitToRead(65536, 0) + a.waitToRead(65536 * 65536, 1000) + b.write('L');"
                     "var c = new Socket(); c.transferOwner(b); r += '' + a.write('T') + c.write('t') + "
                     "b.write('x');"
                     "a.unLinkOwner(a); r += '' + c.write('x') + a.write('A');"
@@ -227,7 +227,7 @@ TEST(SocketExtension, OwnerOperationsShareAndMoveOneConnection) {
                     "var e = new Socket(); e.linkOwner(d); d.close(); r += '' + e.write('x') + d.write('x');"
                     "return r;",
                     peer)),
-                "1110010100");
+                "001110010100");
         }
         EXPECT_EQ(received, "LTtAD");
     });
