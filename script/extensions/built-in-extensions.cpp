@@ -1,8 +1,13 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/application/application.hpp"
+#include "script/extensions/base64/base64.hpp"
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/http/http.hpp"
+#include "script/extensions/md5/md5.hpp"
+#include "script/extensions/sha256/sha256.hpp"
+#include "script/extensions/sha512/sha512.hpp"
 #include "script/extensions/socket/socket.hpp"
 #include "script/extensions/url/url.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -12,11 +17,11 @@ namespace Nuvra::Script::Extension {
 namespace {
 
 const BuiltInExtension extensions[] = {
-    {"Console", Console::initExtension},
-    {"Buffer", Buffer::initExtension},
-    {"Socket", Socket::initExtension},
-    {"URL", URL::initExtension},
-    {"HTTP", HTTP::initExtension},
+    {"Console", Console::initExtension}, {"Application", Application::initExtension},
+    {"Buffer", Buffer::initExtension},   {"Base64", Base64::initExtension},
+    {"MD5", MD5::initExtension},         {"SHA256", SHA256::initExtension},
+    {"SHA512", SHA512::initExtension},   {"Socket", Socket::initExtension},
+    {"URL", URL::initExtension},         {"HTTP", HTTP::initExtension},
 };
 
 } // namespace
