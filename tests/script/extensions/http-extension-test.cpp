@@ -1,37 +1,14 @@
 // HTTP requests against a loopback peer of the test: the exact bytes sent, how replies are read
 // (lengths, chunks, replies cut short) and the texts refused before anything is sent.
 
-#include "script/extensions/built-in-extensions.hpp"
-#include "tests/script/extensions/loopback-peer.hpp"
-#include "tests/script/library/library-fixture.hpp"
+#include "tests/script/extensions/network-fixture.hpp"
 
 namespace HttpExtensionTest {
 namespace {
 
 using namespace LibraryTest;
 using namespace std::string_literals;
-using NetworkTest::LoopbackPeer;
-
-std::string outcome(const std::string& source) {
-    return run(source).text();
-}
-
-template <typename Body> void withHttp(Body&& body) {
-    inExecutive([&] {
-        Nuvra::Script::Extension::registerBuiltInExtensions(&getExecutive());
-        ASSERT_EQ(outcome("Script.requireExtension('HTTP'); return 1;"), "1");
-        body();
-    });
-}
-
-// The script's text with HOST standing for the peer's address.
-std::string withHost(std::string source, const LoopbackPeer& peer) {
-    const std::string mark = "HOST";
-    for (std::size_t at = source.find(mark); at != std::string::npos; at = source.find(mark)) {
-        source.replace(at, mark.size(), peer.address());
-    }
-    return source;
-}
+using namespace NetworkTest;
 
 // What one request sent, and what the script made of the reply.
 struct Exchange {
@@ -58,7 +35,7 @@ Exchange exchange(const std::string& source, const std::string& reply) {
 const std::string boundary = "---------------------------974767299852498929531610575";
 
 TEST(HttpRequest, PostSendsItsFieldsInOrder) {
-    withHttp([] {
+    withExtension("HTTP", [] {
         const Exchange seen = exchange(
             R"(return HTTP.postRequest("hTTp://HOST/form?x=1&y=2#top", "data", "X-One: 1\r\nX-Two: 2", "put");)",
             "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
@@ -74,7 +51,7 @@ TEST(HttpRequest, PostSendsItsFieldsInOrder) {
 }
 
 TEST(HttpRequest, RequestLineDefaultsToRootAndPost) {
-    withHttp([] {
+    withExtension("HTTP", [] {
         const struct {
             const char* call;
             const char* requestLine;
@@ -124,7 +101,7 @@ TEST(HttpReply, BodiesByLengthToTheEndOrInChunks) {
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n", "null"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhelloXX0\r\n\r\n", "null"},
     };
-    withHttp([&] {
+    withExtension("HTTP", [&] {
         for (const auto& c : cases) {
             const Exchange seen = exchange(R"(return HTTP.postRequest("http://HOST/", "x");)", c.reply);
             EXPECT_EQ(seen.result.size(), c.result.size()) << c.reply.substr(0, 120);
@@ -135,7 +112,7 @@ TEST(HttpReply, BodiesByLengthToTheEndOrInChunks) {
 }
 
 TEST(HttpReply, HeaderLinesSplitAtTheirFirstColon) {
-    withHttp([] {
+    withExtension("HTTP", [] {
         expectEvaluations({
             {R"(HTTP.decodeHeaderLine("Content-Length:  12 \r\n").join("|"))", "Content-Length|12"},
             {R"(HTTP.decodeHeaderLine("a:b:c").join("|"))", "a|b:c"},
@@ -169,7 +146,7 @@ TEST(HttpRequest, InjectedLineEndsAreRefusedBeforeSending) {
         R"(HTTP.postRequest("https://HOST/", ""))",
         R"(HTTP.postRequest("http:///path", ""))",
     };
-    withHttp([&] {
+    withExtension("HTTP", [&] {
         std::string received;
         LoopbackPeer peer([&](int connection) {
             received = NetworkTest::receiveRequest(connection);
@@ -187,7 +164,7 @@ TEST(HttpRequest, InjectedLineEndsAreRefusedBeforeSending) {
 }
 
 TEST(HttpRequest, UrlWithoutSchemeRaises) {
-    withHttp([] {
+    withExtension("HTTP", [] {
         EXPECT_NE(thrownBy(R"(HTTP.postRequest("127.0.0.1/a", "");)"), "nothing thrown");
         EXPECT_EQ(outcome(R"(return HTTP.postRequest("http://127.0.0.1:1/", "");)"), "null")
             << "a refused connection";

@@ -1,11 +1,9 @@
 // The Socket class against a loopback peer run by the test: lines, reads, buffers, the server
 // side, the owner operations, a peer that resets and a socket moved to another thread.
 
-#include "script/extensions/built-in-extensions.hpp"
 #include "script/extensions/socket/variable-socket.hpp"
 #include "script/runtime/value/symbol-list.hpp"
-#include "tests/script/extensions/loopback-peer.hpp"
-#include "tests/script/library/library-fixture.hpp"
+#include "tests/script/extensions/network-fixture.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -14,29 +12,8 @@ namespace SocketExtensionTest {
 namespace {
 
 using namespace LibraryTest;
-using NetworkTest::LoopbackPeer;
+using namespace NetworkTest;
 using Nuvra::Script::Extension::Socket::VariableSocket;
-
-std::string outcome(const std::string& source) {
-    return run(source).text();
-}
-
-template <typename Body> void withSockets(Body&& body) {
-    inExecutive([&] {
-        Nuvra::Script::Extension::registerBuiltInExtensions(&getExecutive());
-        ASSERT_EQ(outcome("Script.requireExtension('Socket'); return 1;"), "1");
-        body();
-    });
-}
-
-// The script's text with `ADDRESS` standing for the peer's address.
-std::string withAddress(std::string source, const LoopbackPeer& peer) {
-    const std::string mark = "ADDRESS";
-    for (std::size_t at = source.find(mark); at != std::string::npos; at = source.find(mark)) {
-        source.replace(at, mark.size(), "'" + peer.address() + "'");
-    }
-    return source;
-}
 
 // A peer that sends `bytes` and ends the connection in order.
 LoopbackPeer sending(std::string bytes) {
@@ -47,7 +24,7 @@ LoopbackPeer sending(std::string bytes) {
 }
 
 TEST(SocketExtension, UnopenedSocketAndRefusedSizes) {
-    withSockets([] {
+    withExtension("Socket", [] {
         ASSERT_EQ(outcome("s = new Socket(); return Socket.isSocket(s);"), "true");
         expectEvaluations({
             {"s.read(10)", ""},
@@ -74,7 +51,7 @@ TEST(SocketExtension, UnopenedSocketAndRefusedSizes) {
 }
 
 TEST(SocketExtension, WrongClassesRaiseInvalidParameter) {
-    withSockets([] {
+    withExtension("Socket", [] {
         const char* statements[] = {
             "Socket.prototype.read.call(1, 10);",
             "Socket.prototype.close.call({});",
@@ -105,15 +82,15 @@ TEST(SocketExtension, LinesEndAtLineFeedsAndLimits) {
         {"tail\r", "[1024, 1024, 1024]", "[tail\r][undefined][undefined]"},
     };
     for (const auto& c : cases) {
-        withSockets([&] {
+        withExtension("Socket", [&] {
             LoopbackPeer peer = sending(c.sent);
             EXPECT_EQ(
-                outcome(withAddress("var s = new Socket(); s.openClient(ADDRESS); var r = '';"
-                                    "var limits = " +
-                                        std::string(c.limits) +
-                                        "; for (var i = 0; i < 3; ++i) r += '[' + s.readLn(limits[i]) + ']';"
-                                        "s.close(); return r;",
-                                    peer)),
+                outcome(withHost("var s = new Socket(); s.openClient('HOST'); var r = '';"
+                                 "var limits = " +
+                                     std::string(c.limits) +
+                                     "; for (var i = 0; i < 3; ++i) r += '[' + s.readLn(limits[i]) + ']';"
+                                     "s.close(); return r;",
+                                 peer)),
                 c.lines)
                 << c.sent;
         });
@@ -121,7 +98,7 @@ TEST(SocketExtension, LinesEndAtLineFeedsAndLimits) {
 }
 
 TEST(SocketExtension, ReadStopsAtShortReceiveAndWritesCountBytes) {
-    withSockets([] {
+    withExtension("Socket", [] {
         std::string received;
         {
             LoopbackPeer peer([&](int connection) {
@@ -129,8 +106,8 @@ TEST(SocketExtension, ReadStopsAtShortReceiveAndWritesCountBytes) {
                 received = NetworkTest::receiveRequest(connection);
                 NetworkTest::finish(connection);
             });
-            EXPECT_EQ(outcome(withAddress(
-                          "var s = new Socket(); var r = '' + s.openClient(ADDRESS);"
+            EXPECT_EQ(outcome(withHost(
+                          "var s = new Socket(); var r = '' + s.openClient('HOST');"
                           "r += ' ' + s.waitToWrite(5, 0) + ' ' + s.read(5000).length;"
                           "r += ' ' + s.writeLn('abc') + ' ' + s.write('Content-Length: 2\\r\\n\\r\\nok');"
                           "s.close(); return r;",
@@ -146,7 +123,7 @@ TEST(SocketExtension, BuffersFillToTheirCapacityAndSendTheirUsedBytes) {
     for (int i = 0; i < 200000; ++i) {
         pattern += static_cast<char>('a' + i % 26);
     }
-    withSockets([&] {
+    withExtension("Socket", [&] {
         std::string echoed;
         {
             LoopbackPeer peer([&](int connection) {
@@ -158,8 +135,8 @@ TEST(SocketExtension, BuffersFillToTheirCapacityAndSendTheirUsedBytes) {
                 echoed = NetworkTest::receiveUntilEnd(connection);
             });
             EXPECT_EQ(
-                outcome(withAddress(
-                    "var s = new Socket(); s.openClient(ADDRESS); var b = new Buffer(131072); var r = '';"
+                outcome(withHost(
+                    "var s = new Socket(); s.openClient('HOST'); var b = new Buffer(131072); var r = '';"
                     "r += s.readToBuffer(b) + ':' + b.length;"
                     "r += ' ' + s.readToBuffer(b, 10) + ':' + b.length + ' ' + s.writeFromBuffer(b);"
                     "r += ' ' + s.readToBuffer(b, 1/0) + ' ' + s.writeFromBuffer(b);"
@@ -197,7 +174,7 @@ TEST(SocketExtension, ServerAcceptsAndAnswers) {
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
     });
-    withSockets([&] {
+    withExtension("Socket", [&] {
         EXPECT_EQ(
             outcome("var server = new Socket(); var r = server.openServer('" + address +
                     "') + ' ' + server.listen(5);"
@@ -212,13 +189,13 @@ TEST(SocketExtension, ServerAcceptsAndAnswers) {
 // Linked sockets share one connection; moving and unlinking hand it on; what a socket no
 // longer owns writes nothing. Wait times keep their low 16 bits: 65536 seconds is no wait.
 TEST(SocketExtension, OwnerOperationsShareAndMoveOneConnection) {
-    withSockets([] {
+    withExtension("Socket", [] {
         std::string received;
         {
             LoopbackPeer peer([&](int connection) { received = NetworkTest::receiveUntilEnd(connection); });
             EXPECT_EQ(
-                outcome(withAddress(
-                    "var a = new Socket(); a.openClient(ADDRESS); var b = new Socket(); b.linkOwner(a);"
+                outcome(withHost(
+                    "var a = new Socket(); a.openClient('HOST'); var b = new Socket(); b.linkOwner(a);"
                     "var r = '' + a.waitToRead(65536, 0) + a.waitToRead(65536 * 65536, 1000) + b.write('L');"
                     "var c = new Socket(); c.transferOwner(b); r += '' + a.write('T') + c.write('t') + "
                     "b.write('x');"
@@ -234,14 +211,14 @@ TEST(SocketExtension, OwnerOperationsShareAndMoveOneConnection) {
 }
 
 TEST(SocketExtension, PeerThatResetsGivesQuietFailures) {
-    withSockets([] {
+    withExtension("Socket", [] {
         LoopbackPeer peer([](int connection) { NetworkTest::reset(connection); });
-        EXPECT_EQ(outcome(withAddress(
-                      "var s = new Socket(); var r = s.openClient(ADDRESS) + ' ' + s.waitToRead(5, 0);"
-                      "r += ' ' + s.readLn(100) + ' [' + s.read(10) + '] ' + s.write('abc');"
-                      "return r;",
-                      peer)),
-                  "true 1 undefined [] 0");
+        EXPECT_EQ(
+            outcome(withHost("var s = new Socket(); var r = s.openClient('HOST') + ' ' + s.waitToRead(5, 0);"
+                             "r += ' ' + s.readLn(100) + ' [' + s.read(10) + '] ' + s.write('abc');"
+                             "return r;",
+                             peer)),
+            "true 1 undefined [] 0");
     });
 }
 
@@ -251,11 +228,11 @@ TEST(SocketExtension, SocketMovedToAnotherThreadIsClosedOnce) {
     std::string received;
     {
         LoopbackPeer peer([&](int connection) { received = NetworkTest::receiveUntilEnd(connection); });
-        withSockets([&] {
+        withExtension("Socket", [&] {
             TPointer<Variable> source =
-                run(withAddress("var a = new Socket(); a.openClient(ADDRESS); a.write('1');"
-                                "partner = new Socket(); partner.linkOwner(a); return a;",
-                                peer))
+                run(withHost("var a = new Socket(); a.openClient('HOST'); a.write('1');"
+                             "partner = new Socket(); partner.linkOwner(a); return a;",
+                             peer))
                     .value;
             ASSERT_TRUE(isVariable<VariableSocket>(source.get()));
             const int handle = static_cast<VariableSocket*>(source.get())->socket.getHandle();

@@ -1,8 +1,7 @@
 // URL texts cut into their parts, percent escapes both ways, and the natives that return them.
 
-#include "script/extensions/built-in-extensions.hpp"
 #include "script/extensions/url/url-parts.hpp"
-#include "tests/script/library/library-fixture.hpp"
+#include "tests/script/extensions/network-fixture.hpp"
 
 namespace UrlExtensionTest {
 namespace {
@@ -95,9 +94,7 @@ TEST(UrlParts, EncodingKeepsLettersAndSevenMarks) {
 
 // Every byte value survives a round trip through the natives too.
 TEST(UrlExtension, NativesReturnStringsOrNull) {
-    inExecutive([] {
-        Nuvra::Script::Extension::registerBuiltInExtensions(&getExecutive());
-        ASSERT_EQ(run("Script.requireExtension('URL'); return 1;").text(), "1");
+    NetworkTest::withExtension("URL", [] {
         expectEvaluations({
             {"URL.getSchemeName('example/a')", "null"},
             {"URL.getQuery('abc://h/a?x=1#y')", "x=1"},
