@@ -3,11 +3,9 @@
 #include "base/stream/stream.hpp"
 #include "script/extensions/buffer/variable-buffer.hpp"
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/extensions/socket/variable-socket.hpp"
 #include "script/runtime/executive/executive.hpp"
-#include "script/runtime/value/variable-boolean.hpp"
-#include "script/runtime/value/variable-number.hpp"
-#include "script/runtime/value/variable-string.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -29,14 +27,6 @@ Socket& thisSocket(Variable* thisValue) {
 
 Socket& socketArgument(VariableArray* arguments) {
     return requireClass<VariableSocket>(argument(arguments, 0))->socket;
-}
-
-TPointer<Variable> booleanResult(bool value) {
-    return TPointer<Variable>(VariableBoolean::newVariable(value));
-}
-
-TPointer<Variable> numberResult(double value) {
-    return TPointer<Variable>(VariableNumber::newVariable(value));
 }
 
 TPointer<Variable> construct(VariableFunction*, Variable*, VariableArray*) {
@@ -77,7 +67,7 @@ TPointer<Variable> read(VariableFunction*, Variable* thisValue, VariableArray* a
         }
         total += received;
     }
-    return TPointer<Variable>(VariableString::newVariable(result));
+    return stringResult(result);
 }
 
 TPointer<Variable> readLn(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
@@ -90,7 +80,7 @@ TPointer<Variable> readLn(VariableFunction*, Variable* thisValue, VariableArray*
     if (*limit > 0 && !Zelo::Kor::Stream::readLn(socket, line, *limit)) {
         return undefinedResult();
     }
-    return TPointer<Variable>(VariableString::newVariable(line));
+    return stringResult(line);
 }
 
 TPointer<Variable> sendText(Variable* thisValue, String text) {
@@ -227,9 +217,7 @@ constexpr NativeBinding natives[] = {
 } // namespace
 
 void initPrototype(ExecutiveExtension* record) {
-    SocketContext& context = SocketContext::get();
-    defineClass(record, SocketContext::reset, "Socket", construct, context.symbolSocket,
-                context.prototypeSocket);
+    initClassPrototype<SocketContext>(record, "Socket", construct);
 }
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {

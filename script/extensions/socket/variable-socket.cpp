@@ -1,22 +1,16 @@
 #include "script/extensions/socket/variable-socket.hpp"
 
-#include "script/runtime/value/thread-singleton.hpp"
 #include "script/runtime/value/value-pool.hpp"
 
 namespace Nuvra::Script::Extension::Socket {
 
-SocketContext& SocketContext::get() {
+namespace {
+
+SocketContext& context() {
     return threadSingleton<SocketContext>();
 }
 
-void SocketContext::reset() {
-    SocketContext* context = Zelo::Kor::ManagedMemory::TSingletonThread<SocketContext>::peek();
-    if (context == nullptr) {
-        return;
-    }
-    context->prototypeSocket.reset();
-    context->symbolSocket = 0;
-}
+} // namespace
 
 VariableSocket::VariableSocket() {
     variableType = typeKey();
@@ -33,12 +27,10 @@ String VariableSocket::toString() {
     return String("Socket");
 }
 Variable* VariableSocket::operatorReference(Symbol symbol) {
-    return findPropertyInPrototypeChain(symbol, this);
+    return context().member(symbol);
 }
-// A thread that never loaded the extension has no prototype for sockets.
 Variable* VariableSocket::instancePrototype() {
-    SocketContext* context = Zelo::Kor::ManagedMemory::TSingletonThread<SocketContext>::peek();
-    return context == nullptr ? nullptr : prototypeObject(context->prototypeSocket);
+    return context().prototypeOf();
 }
 String VariableSocket::getType() {
     return String("Socket");

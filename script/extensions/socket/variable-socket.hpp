@@ -1,24 +1,12 @@
 #pragma once
 
 #include "base/networking/socket.hpp"
-#include "script/runtime/value/prototype.hpp"
+#include "script/extensions/extension-class.hpp"
+#include "script/runtime/value/variable.hpp"
 
 namespace Nuvra::Script::Extension::Socket {
 
-// The thread's Socket class: the symbol of its name and the holder of its prototype, filled by
-// initPrototype for each executive and emptied when that executive ends.
-class SocketContext : public Object {
-public:
-    Symbol symbolSocket = 0;
-    TPointerX<Prototype> prototypeSocket;
-
-    SocketContext() { prototypeSocket.setOwner(this); }
-    SocketContext(const SocketContext&) = delete;
-    SocketContext& operator=(const SocketContext&) = delete;
-
-    static SocketContext& get();
-    static void reset();
-};
+class SocketContext : public ClassContext {};
 
 // A script value that owns one base-library socket; the socket closes when the value goes.
 class VariableSocket : public Variable {

@@ -1,10 +1,10 @@
 #include "script/extensions/url/url.hpp"
 
 #include "script/extensions/extension-contract.hpp"
+#include "script/extensions/native-results.hpp"
 #include "script/extensions/url/url-parts.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/variable-null.hpp"
-#include "script/runtime/value/variable-string.hpp"
 
 namespace Nuvra::Script::Extension::URL {
 
@@ -19,7 +19,7 @@ String textArgument(VariableArray* arguments) {
 
 template <TextFunction function>
 TPointer<Variable> textNative(VariableFunction*, Variable*, VariableArray* arguments) {
-    return TPointer<Variable>(VariableString::newVariable(function(textArgument(arguments))));
+    return stringResult(function(textArgument(arguments)));
 }
 
 // A part the URL lacks is null.
@@ -29,7 +29,7 @@ TPointer<Variable> partNative(VariableFunction*, Variable*, VariableArray* argum
     if (!part) {
         return TPointer<Variable>(VariableNull::newVariable());
     }
-    return TPointer<Variable>(VariableString::newVariable(*part));
+    return stringResult(*part);
 }
 
 constexpr NativeBinding natives[] = {
