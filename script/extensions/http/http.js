@@ -27,6 +27,9 @@ HTTP.decodeHeaderLine = function(headerLine) {
 	return false;
 };
 
+// "&&" and "||" evaluate both of their operands here, so every test that guards another is a
+// statement of its own.
+
 // A text that would end a line of the request early: CR, LF or NUL.
 HTTP.isLineText = function(text) {
 	for (var i = 0; i < text.length; ++i) {
@@ -77,8 +80,10 @@ HTTP.open = function(url, headers, mode, defaultMode) {
 		return null;
 	}
 	mode = mode.toUpperCaseAscii();
-	if (!Script.isNil(headers) && !.isHeaderText("" + headers)) {
-		return null;
+	if (!Script.isNil(headers)) {
+		if (!.isHeaderText("" + headers)) {
+			return null;
+		}
 	}
 	var connection = .connect(address);
 	if (Script.isNil(connection)) {
@@ -96,7 +101,10 @@ HTTP.send = function(connection, head, body) {
 	if (connection.write(head) != head.length) {
 		return false;
 	}
-	return Script.isNil(body) || connection.write(body) == body.length;
+	if (Script.isNil(body)) {
+		return true;
+	}
+	return connection.write(body) == body.length;
 };
 
 // The reply's header fields up to the empty line: {length, chunked}, or null when the
@@ -194,7 +202,10 @@ HTTP.readChunks = function(connection, sink) {
 // The whole reply body through `sink`; false when the reply was cut short or malformed.
 HTTP.readReply = function(connection, sink, prepare) {
 	var reply = .readHeaders(connection);
-	if (reply === null || !prepare()) {
+	if (reply === null) {
+		return false;
+	}
+	if (!prepare()) {
 		return false;
 	}
 	if (reply.chunked) {
@@ -207,9 +218,11 @@ HTTP.readReply = function(connection, sink, prepare) {
 HTTP.exchange = function(request, body) {
 	var connection = request.connection;
 	var text = "";
-	var complete = .send(connection, request.head, body) &&
-		.readReply(connection, function(buffer) { text = text + Convert.toString(buffer); return true; },
+	var complete = false;
+	if (.send(connection, request.head, body)) {
+		complete = .readReply(connection, function(buffer) { text = text + Convert.toString(buffer); return true; },
 			function() { return true; });
+	}
 	connection.close();
 	return complete ? text : null;
 };
@@ -265,10 +278,12 @@ HTTP.download = function(url, fileName, headers, mode, content) {
 	var connection = request.connection;
 	var file = new File();
 	var opened = false;
-	var complete = .send(connection, request.head, Script.isNil(content) ? null : "" + content) &&
-		.readReply(connection,
+	var complete = false;
+	if (.send(connection, request.head, Script.isNil(content) ? null : "" + content)) {
+		complete = .readReply(connection,
 			function(buffer) { return file.writeFromBuffer(buffer) == buffer.length; },
 			function() { opened = file.openWrite(fileName); return opened; });
+	}
 	connection.close();
 	if (opened) {
 		file.close();

@@ -1,7 +1,18 @@
 // HTTP requests against a loopback peer of the test: the exact bytes sent, how replies are read
 // (lengths, chunks, replies cut short) and the texts refused before anything is sent.
 
+#include "tests/base/stream/temporary-folder.hpp"
 #include "tests/script/extensions/network-fixture.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <random>
+
+extern char** environ;
 
 namespace HttpExtensionTest {
 namespace {
@@ -168,6 +179,143 @@ TEST(HttpRequest, UrlWithoutSchemeRaises) {
         EXPECT_NE(thrownBy(R"(HTTP.postRequest("127.0.0.1/a", "");)"), "nothing thrown");
         EXPECT_EQ(outcome(R"(return HTTP.postRequest("http://127.0.0.1:1/", "");)"), "null")
             << "a refused connection";
+    });
+}
+
+// Python's http.server serving a folder on an ephemeral loopback port, stopped at the end.
+class PythonServer {
+public:
+    explicit PythonServer(const std::string& folder) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        const Descriptor readEnd(ends[0]);
+        {
+            const Descriptor writeEnd(ends[1]);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 1);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            std::vector<std::string> command{"python3", "-u",        "-m",          "http.server", "0",
+                                             "--bind",  "127.0.0.1", "--directory", folder};
+            std::vector<char*> arguments;
+            for (std::string& argument : command) {
+                arguments.push_back(argument.data());
+            }
+            arguments.push_back(nullptr);
+            const int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, arguments.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (spawned != 0) {
+                throw std::runtime_error("cannot start python3");
+            }
+        }
+        // "Serving HTTP on 127.0.0.1 port N (http://127.0.0.1:N/) ..."
+        std::string line;
+        char byte = 0;
+        while (line.find(") ...") == std::string::npos && ::read(readEnd.get(), &byte, 1) == 1) {
+            line += byte;
+        }
+        const std::size_t at = line.find(" port ");
+        if (at == std::string::npos) {
+            stop();
+            throw std::runtime_error("http.server did not start: " + line);
+        }
+        address = "127.0.0.1:" + std::to_string(std::stoi(line.substr(at + 6)));
+    }
+    ~PythonServer() { stop(); }
+    PythonServer(const PythonServer&) = delete;
+    PythonServer& operator=(const PythonServer&) = delete;
+
+    std::string address;
+
+private:
+    void stop() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+            pid = 0;
+        }
+    }
+
+    pid_t pid = 0;
+};
+
+std::string randomBytes(std::size_t count) {
+    std::mt19937 generator(20261217);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator());
+    }
+    return bytes;
+}
+
+// A download larger than the shared buffer arrives whole, in order; a missing file's error page
+// is stored like any body (the status is not examined); the name defaults to the path's last part.
+TEST(HttpDownload, FilesFromPythonHttpServer) {
+    const TemporaryFolder served;
+    const TemporaryFolder target;
+    const std::string content = randomBytes(300 * 1024 + 7);
+    served.write("dir/file.bin", content);
+    const PythonServer server(served.path());
+    withExtension("HTTP", [&] {
+        ASSERT_EQ(outcome("Script.requireExtension('Shell'); return 1;"), "1");
+        const std::string url = "http://" + server.address;
+        EXPECT_EQ(outcome("return HTTP.downloadFile('" + url + "/dir/file.bin', '" + target.path("copy.bin") +
+                          "');"),
+                  "true");
+        const std::string copy = TemporaryFolder::read(target.path("copy.bin"));
+        EXPECT_EQ(copy.size(), content.size());
+        EXPECT_TRUE(copy == content) << "the downloaded bytes differ";
+        EXPECT_EQ(
+            outcome("return HTTP.downloadFile('" + url + "/missing.txt', '" + target.path("missing") + "');"),
+            "true");
+        EXPECT_NE(TemporaryFolder::read(target.path("missing")).find("404"), std::string::npos);
+        const std::filesystem::path before = std::filesystem::current_path();
+        std::filesystem::current_path(target.path());
+        EXPECT_EQ(outcome("return HTTP.downloadFile('" + url + "/dir/file.bin?x=1');"), "true");
+        std::filesystem::current_path(before);
+        EXPECT_TRUE(TemporaryFolder::read(target.path("file.bin")) == content) << "the default name";
+    });
+}
+
+TEST(HttpDownload, RequestBytesAndRepliesCutShort) {
+    const TemporaryFolder target;
+    const std::string file = target.path("out");
+    withExtension("HTTP", [&] {
+        const Exchange sent = exchange(R"(return HTTP.downloadFile("http://HOST/p?x=1", ")" + file +
+                                           R"(", "X-A: 1\r\nX-B: 2", "get", "content");)",
+                                       "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nbody");
+        EXPECT_EQ(sent.result, "true");
+        EXPECT_EQ(sent.request, "GET /p?x=1 HTTP/1.1\r\nHost: " + sent.host +
+                                    "\r\nConnection: close\r\nX-A: 1\r\nX-B: 2\r\n\r\ncontent");
+        EXPECT_EQ(TemporaryFolder::read(file), "body");
+        const struct {
+            const char* reply;
+            const char* result;
+            const char* stored;
+        } cases[] = {
+            {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", "true",
+             "abcde"},
+            {"HTTP/1.1 200 OK\r\n\r\nto the end", "true", "to the end"},
+            {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort", "false", "short"},
+            {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nshort", "false", "short"},
+        };
+        for (const auto& c : cases) {
+            const Exchange seen =
+                exchange(R"(return HTTP.downloadFile("http://HOST/", ")" + file + R"(");)", c.reply);
+            EXPECT_EQ(seen.result, c.result) << c.reply;
+            EXPECT_EQ(TemporaryFolder::read(file), c.stored) << c.reply;
+        }
+        // A reply that never finishes its header section leaves the file as it was.
+        const Exchange broken = exchange(R"(return HTTP.downloadFile("http://HOST/", ")" + file + R"(");)",
+                                         "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n");
+        EXPECT_EQ(broken.result, "false");
+        EXPECT_EQ(TemporaryFolder::read(file), "short");
+        const Exchange folder =
+            exchange(R"(return HTTP.downloadFile("http://HOST/", ")" + target.path() + R"(");)",
+                     "HTTP/1.1 200 OK\r\n\r\nx");
+        EXPECT_EQ(folder.result, "false") << "a file that cannot be opened";
     });
 }
 
