@@ -4,9 +4,11 @@
 #include "script/extensions/base64/base64.hpp"
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/crypt/crypt.hpp"
 #include "script/extensions/file/file.hpp"
 #include "script/extensions/http/http.hpp"
 #include "script/extensions/md5/md5.hpp"
+#include "script/extensions/openssl/openssl.hpp"
 #include "script/extensions/sha256/sha256.hpp"
 #include "script/extensions/sha512/sha512.hpp"
 #include "script/extensions/shell-find/shell-find.hpp"
@@ -26,7 +28,8 @@ const BuiltInExtension extensions[] = {
     {"Base64", Base64::initExtension},       {"MD5", MD5::initExtension},
     {"SHA256", SHA256::initExtension},       {"SHA512", SHA512::initExtension},
     {"Socket", Socket::initExtension},       {"URL", URL::initExtension},
-    {"HTTP", HTTP::initExtension},
+    {"HTTP", HTTP::initExtension},           {"Crypt", Crypt::initExtension},
+    {"OpenSSL", OpenSSL::initExtension},
 };
 
 } // namespace
