@@ -3,6 +3,7 @@
 
 #include "tests/base/stream/temporary-folder.hpp"
 #include "tests/script/extensions/network-fixture.hpp"
+#include "tests/script/extensions/peer-programs.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -317,6 +318,50 @@ TEST(HttpDownload, RequestBytesAndRepliesCutShort) {
                      "HTTP/1.1 200 OK\r\n\r\nx");
         EXPECT_EQ(folder.result, "false") << "a file that cannot be opened";
     });
+}
+
+// HTTPS over `openssl s_server -WWW` with a throw-away authority trusted through SSL_CERT_FILE:
+// the same requests over verified connections only, with a buffer of their own.
+TEST(HttpsDownload, FilesFromOpensslServer) {
+    const TemporaryFolder folder;
+    ASSERT_TRUE(PeerPrograms::shell("python3 " + PeerPrograms::fixture("tls/make-certificates.py") + " " +
+                                    folder.path()));
+    ::setenv("SSL_CERT_FILE", folder.path("ca.pem").c_str(), 1);
+    const std::string content = randomBytes(300 * 1024 + 3);
+    folder.write("big.bin", content);
+    const auto serving = [&](const std::string& stem) {
+        return std::vector<std::string>{"-cert", folder.path(stem + ".pem"), "-key",
+                                        folder.path(stem + ".key"), "-WWW"};
+    };
+    const PeerPrograms::TlsServer good(folder, serving("good"));
+    const PeerPrograms::TlsServer wrongName(folder, serving("wrong-name"));
+    const std::string copy = folder.path("copy.bin");
+    withExtension("OpenSSL", [&] {
+        const std::string url = "https://" + good.address("localhost") + "/big.bin";
+        EXPECT_EQ(outcome("return HTTPS.downloadFile('" + url + "', '" + copy +
+                          "', null, null, 'extra', 'content');"),
+                  "true");
+        EXPECT_TRUE(TemporaryFolder::read(copy) == content) << "the downloaded bytes differ";
+        const struct {
+            std::string call;
+            const char* result;
+        } cases[] = {
+            {"HTTPS.downloadFile('https://" + wrongName.address("localhost") + "/big.bin', '" + copy + "')",
+             "false"},
+            {"HTTPS.downloadFile('https://" + good.address("localhost") + "/big\\r\\nX: 1', '" + copy + "')",
+             "false"},
+            {"HTTP.downloadFile('" + url + "', '" + copy + "')", "false"},
+            {"HTTPS.downloadFile('http://" + good.address("localhost") + "/big.bin', '" + copy + "')",
+             "false"},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(outcome("return " + c.call + ";"), c.result) << c.call;
+        }
+        EXPECT_EQ(outcome("HTTP.buffer.setLength(0); HTTPS.buffer.setLength(3);"
+                          "return HTTP.buffer.length + ' ' + HTTPS.buffer.length + ' ' + HTTPS.buffer.size;"),
+                  "0 3 131072");
+    });
+    ::unsetenv("SSL_CERT_FILE");
 }
 
 } // namespace
