@@ -12,10 +12,6 @@ namespace {
 
 using Zelo::Kor::DataStructures::splitAtFirst;
 
-std::string_view viewOf(const String& text) {
-    return {text.data(), text.length()};
-}
-
 // The text before the first separator, or the whole text.
 String before(const String& text, const char* separator) {
     String head;
@@ -32,7 +28,7 @@ struct Layout {
 };
 
 std::optional<Layout> layoutOf(const String& url) {
-    const std::string_view text = viewOf(url);
+    const std::string_view text = url.view();
     const std::size_t scheme = text.find("://");
     if (scheme == std::string_view::npos) {
         return std::nullopt;
