@@ -1,5 +1,6 @@
 #include "base/memory/managed-object.hpp"
 
+#include "base/memory/release-batch.hpp"
 #include "base/memory/thread-memory.hpp"
 
 #include <utility>
@@ -64,14 +65,20 @@ int Object::searchKeeper(int depth, int budget) const noexcept {
 
 // Most objects that lose their last count are still held by members of a live object a few
 // links away; that is seen without a stamp or a full walk.
+// Where none is near, the thread may leave the judgement to a release batch.
 void Object::lossCheck() {
     if (pointerXList == nullptr) {
         freeMemory();
         return;
     }
-    if (searchKeeper(nearbyDepth, nearbyBudget) != keeperFound) {
-        collectCycle();
+    ++threadMemory.lossChecksSinceBatch;
+    if (searchKeeper(nearbyDepth, nearbyBudget) == keeperFound) {
+        return;
     }
+    if (deleteMemory != nullptr && ReleaseBatch::tryDefer(this)) {
+        return;
+    }
+    collectCycle();
 }
 
 void Object::unlinkPointerX(PointerXNode* node) {

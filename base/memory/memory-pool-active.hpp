@@ -35,6 +35,7 @@ public:
 
     // A constructed T with a zero count that nothing links to.
     static T* newMemory() {
+        ++threadMemory.pooledObjects;
         auto* pool = static_cast<MemoryPool*>(slotLookup(slotIndex, &registerThread));
         if (pool == nullptr) {
             return objectOf(makeNode());
@@ -44,6 +45,7 @@ public:
 
     static void deleteMemory(void* memoryThis) {
         T* object = static_cast<T*>(memoryThis);
+        --threadMemory.pooledObjects;
         MemoryPool* pool = poolForFree(slotIndex, typeName(), &registerThread);
         if (pool == nullptr) {
             releaseNode(object);

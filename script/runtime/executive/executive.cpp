@@ -1,6 +1,7 @@
 #include "script/runtime/executive/executive.hpp"
 
 #include "base/language/error.hpp"
+#include "base/memory/release-batch.hpp"
 #include "base/system/shell-path.hpp"
 #include "script/compiler/asm.hpp"
 #include "script/runtime/executive/emitted-kinds.hpp"
@@ -77,7 +78,10 @@ void ExecutiveX_::registerMemoryDependencies() {
     initScriptMemory();
 }
 
+// Plain values of a running script may wait for a release batch; what waits goes before the
+// script's context and the thread's pools do.
 ExecutiveX_::ExecutiveX_() {
+    Zelo::Kor::ManagedMemory::deferredReleaseBegin();
     resetScriptContext();
     returnValue = getValueUndefined().get();
 }
@@ -89,6 +93,7 @@ ExecutiveX_::~ExecutiveX_() {
     stackTraceText.empty();
     includeSource.empty();
     pathExecutable.empty();
+    Zelo::Kor::ManagedMemory::deferredReleaseEnd();
 }
 
 InstructionList* ExecutiveX_::getProgram() const {
@@ -139,11 +144,14 @@ void ExecutiveX_::endVm() {
     }
     stopInstruction = nullptr;
     includePath.empty();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
     runFinalizers();
     extensionList.empty();
     internalExtensionList.empty();
     instructionContext.reset();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
     releaseScriptContext();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
 }
 
 void ExecutiveX_::runFinalizers() {
