@@ -17,7 +17,9 @@ VariableSocket::VariableSocket() {
 }
 
 VariableSocket* VariableSocket::newVariable() {
-    return newPooled<VariableSocket>();
+    VariableSocket* value = newPooled<VariableSocket>();
+    value->resourceHold.engage();
+    return value;
 }
 
 bool VariableSocket::toBoolean() {

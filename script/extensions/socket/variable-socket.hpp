@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/memory/release-batch.hpp"
 #include "base/networking/socket.hpp"
 #include "script/extensions/extension-class.hpp"
 #include "script/runtime/value/variable.hpp"
@@ -15,6 +16,9 @@ public:
     static TypeKey* typeKey() { return typeKeyOf<VariableSocket>(); }
 
     Zelo::Kor::Networking::Socket socket;
+    // Held from the factory until the object goes back to its pool: while it lives, releases in
+    // this thread are judged at once, so its connection closes the moment its last holder goes.
+    Zelo::Kor::ManagedMemory::OutsideResourceHold resourceHold;
 
     VariableSocket();
     // A closed socket from the calling thread's pool, count 0.

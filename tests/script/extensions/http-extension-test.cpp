@@ -80,6 +80,36 @@ TEST(HttpRequest, RequestLineDefaultsToRootAndPost) {
     });
 }
 
+// The JSON text of the data goes out with its byte length; the reply is decoded whatever its
+// status, also when it comes in several passes of the buffer.
+TEST(HttpRequest, JsonRequestsSendTextAndDecodeReplies) {
+    withExtension("HTTP", [] {
+        ASSERT_EQ(outcome("Script.requireExtension('JSON'); return 1;"), "1");
+        const std::string data = R"({name: "caf\u00e9", list: [1, 2.5, null], nested: {yes: true}})";
+        const std::string json = outcome("return JSON.encode(" + data + ");");
+        const std::string body = R"({"ok": false, "list": [1,2]})";
+        const Exchange seen =
+            exchange("var r = HTTP.jsonRequest('http://HOST/api', " + data +
+                         ", 'X-Key: k'); return r.ok + ' ' + r.list.length + ' ' + r.list[1];",
+                     "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Length: " +
+                         std::to_string(body.size()) + "\r\n\r\n" + body);
+        EXPECT_EQ(seen.result, "false 2 2");
+        EXPECT_EQ(seen.request, "POST /api HTTP/1.1\r\nHost: " + seen.host +
+                                    "\r\nX-Key: k\r\nConnection: close\r\nContent-Type: application/json\r\n"
+                                    "Content-Length: " +
+                                    std::to_string(json.size()) + "\r\n\r\n" + json);
+        const std::string text(200000, 't');
+        const Exchange large =
+            exchange("var r = HTTP.jsonRequest('http://HOST/', 1, null, 'put'); return r.length;",
+                     "HTTP/1.1 200 OK\r\n\r\n[\"" + text + "\"]");
+        EXPECT_EQ(large.result, "1");
+        EXPECT_EQ(large.request.substr(0, 19), "PUT / HTTP/1.1\r\nHos");
+        const Exchange cut = exchange("return HTTP.jsonRequest('http://HOST/', 1);",
+                                      "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n[1,");
+        EXPECT_EQ(cut.result, "null");
+    });
+}
+
 // Replies read by their length, to the end of the connection, or in chunks; a reply cut short
 // of what it announced, or malformed, gives null instead of part of a body.
 TEST(HttpReply, BodiesByLengthToTheEndOrInChunks) {
@@ -211,10 +241,11 @@ public:
                 throw std::runtime_error("cannot start python3");
             }
         }
-        // "Serving HTTP on 127.0.0.1 port N (http://127.0.0.1:N/) ..."
+        // "Serving HTTP on 127.0.0.1 port N (http://127.0.0.1:N/) ...\n", read to its line end:
+        // a server that finds its output closed before then ends.
         std::string line;
         char byte = 0;
-        while (line.find(") ...") == std::string::npos && ::read(readEnd.get(), &byte, 1) == 1) {
+        while (line.find('\n') == std::string::npos && ::read(readEnd.get(), &byte, 1) == 1) {
             line += byte;
         }
         const std::size_t at = line.find(" port ");

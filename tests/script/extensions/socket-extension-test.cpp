@@ -222,6 +222,29 @@ TEST(SocketExtension, PeerThatResetsGivesQuietFailures) {
     });
 }
 
+// A connection that only a long linked structure reaches closes with the statement that cuts the
+// structure off, not at some later batch of releases.
+TEST(SocketExtension, ConnectionClosesWhenItsLastHolderGoes) {
+    withExtension("Socket", [] {
+        bool closed = false;
+        {
+            LoopbackPeer peer([&](int connection) {
+                pollfd entry{connection, POLLIN, 0};
+                char byte = 0;
+                closed = ::poll(&entry, 1, 5000) == 1 && ::recv(connection, &byte, 1, 0) == 0;
+            });
+            EXPECT_EQ(
+                outcome(withHost("var s = new Socket(); s.openClient('HOST'); var head = {next: null};"
+                                 "var last = head; for (var i = 0; i < 3000; i++) {"
+                                 "var node = {next: null, previous: last}; last.next = node; last = node; }"
+                                 "last.value = s; s = null; node = null; last = null; head = null; return 1;",
+                                 peer)),
+                "1");
+        }
+        EXPECT_TRUE(closed) << "the peer saw no end of the connection while the executive lived";
+    });
+}
+
 // The copy made for another thread owns the connection: dropping the source and its partner
 // closes nothing, and the copy's release closes it once.
 TEST(SocketExtension, SocketMovedToAnotherThreadIsClosedOnce) {
