@@ -254,13 +254,13 @@ TEST(String, MatchAsciiTable) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"File.TXT", "*.txt", false},
+        {"File.TXT", "*.txt", true},
         {"FILE.TXT", "file.txt", true},
         {"abc", "a?c", true},
-        {"a.txt.bak", "*.txt", true},
+        {"a.txt.bak", "*.txt", false},
         {"abc", "*", true},
         {"", "", true},
-        {"abc", "*?", false},
+        {"abc", "*?", true},
         {"ab", "*bc", false},
         {"HTTP", "http", true},
         {"http", "https", false},
@@ -273,7 +273,10 @@ TEST(String, MatchAsciiTable) {
         {"", "?", false},
         {"axbyc", "a*b*c", true},
         {"ABC", "a*", true},
-        {"aXbXc", "*X?", false}, // no backtracking past the next wildcard
+        {"aXbXc", "*X?", true}, // the star takes more until the rest matches
+        {"mississippi", "*SIP*", true},
+        {"abcbc", "*bc", true},
+        {"ab", "*a*b*a", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringCore::matchAscii(TString<char>(c.text), TString<char>(c.pattern)), c.match)

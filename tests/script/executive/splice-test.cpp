@@ -104,8 +104,8 @@ TEST(Splice, FailuresLeaveTheProgramAsItWas) {
     });
 }
 
-// Executed text is spliced; run to its end it frees itself, left by a top-level return it
-// stays, unreachable.
+// Executed text is spliced; run to its end it frees itself, and left by a top-level return it
+// goes too, by the next splice at the latest.
 TEST(Splice, ExecutedTextRemovesItselfWhenItRunsToItsEnd) {
     SKIP_UNLESS_MACHINE_RUNS();
     inScriptThread([] {
@@ -118,7 +118,8 @@ TEST(Splice, ExecutedTextRemovesItselfWhenItRunsToItsEnd) {
         }
         EXPECT_TRUE(executeString("var i = 0; var s = 0; while (i < 10) { s = s + i; i++; } return s;"));
         EXPECT_EQ(textOf(getReturnValue().get()), "45");
-        EXPECT_GT(programLength(executive), length);
+        ASSERT_TRUE(executeString("var after = 1;"));
+        EXPECT_EQ(programLength(executive), length);
         EXPECT_TRUE(executeString("return Script.execute('return 5;');"));
         EXPECT_EQ(textOf(getReturnValue().get()), "5");
     });

@@ -126,3 +126,32 @@ TEST_F(Clone, AFailedCloneLeavesNothingBehind) {
     EXPECT_EQ(errorOf([&] { object->clone(getSymbolList()); }), "getSymbolMirror");
     array->index(0) = number(0).get();
 }
+
+TEST_F(Clone, NestingIsBoundedAndLeavesNothingBehind) {
+    // Arrays and objects in turn, one inside the other: cloning walks them by recursion, so a bound
+    // stands between deep data and the native stack.
+    const auto nested = [](std::size_t levels) {
+        TPointer<Variable> value(VariableArray::newVariable());
+        for (std::size_t level = 1; level < levels; ++level) {
+            TPointer<Variable> outer;
+            if (level % 2 == 0) {
+                TPointer<VariableArray> array(VariableArray::newVariable());
+                array->index(0) = value.get();
+                outer = array.get();
+            } else {
+                outer = VariableObject::newVariable();
+                setProperty(outer.get(), "inner", value.get());
+            }
+            value = outer;
+        }
+        return value;
+    };
+    const TPointer<Variable> deepest = nested(maximumValueDepth);
+    TPointer<Variable> copy(deepest->clone(getSymbolList()));
+    EXPECT_NE(copy.get(), deepest.get());
+    const TPointer<Variable> tooDeep = nested(100000);
+    EXPECT_EQ(errorOf([&] { tooDeep->clone(getSymbolList()); }), "nesting too deep");
+    // The next clone starts from the top again.
+    TPointer<Variable> again(deepest->clone(getSymbolList()));
+    EXPECT_NE(again.get(), nullptr);
+}
