@@ -67,7 +67,7 @@ TEST_F(Arrays, TextJoinsElements) {
     array->index(1) = arrayOf({2, 3}).get();
     array->index(2) = text("x").get();
     EXPECT_EQ(textOf(array.get()), "1,2,3,x");
-    EXPECT_EQ(str(array->join(String("-"))), "1-2,3-x");
+    EXPECT_EQ(textOf(array->join(String("-"))), "1-2,3-x");
     EXPECT_EQ(textOf(TPointer<Variable>(VariableArray::newVariable()).get()), "");
     array->index(3) = array.get();
     EXPECT_EQ(textOf(array.get()), "1,2,3,x,") << "an array inside itself prints as the empty text";

@@ -62,7 +62,7 @@ TEST_F(Clone, NestedGraphWithACycleMovesToAnotherThread) {
         {
             TPointer<Variable> copy(source->clone(sourceSymbols));
             seen.distinctFromSource = copy.get() != source;
-            seen.getType = str(copy->getType());
+            seen.getType = textOf(copy->getType());
             seen.name = textOf(member(copy.get(), "name"));
             Variable* copiedList = member(copy.get(), "list");
             seen.cycleKept = copiedList->operatorIndex(number(2).get()) == copy.get();
@@ -70,7 +70,7 @@ TEST_F(Clone, NestedGraphWithACycleMovesToAnotherThread) {
             seen.listText =
                 textOf(copiedList->operatorIndex(number(1).get())->operatorReference(symbol("value")));
             auto* copiedMap = static_cast<VariableAssociativeArray*>(member(copy.get(), "map"));
-            seen.mapKeyType = str(copiedMap->keys.valueAt(0)->getType());
+            seen.mapKeyType = textOf(copiedMap->keys.valueAt(0)->getType());
             seen.sharedKept = seen.sharedKept && copiedMap->values.valueAt(0) == member(copy.get(), "shared");
             Variable* copiedFunction = member(copy.get(), "f");
             seen.functionArrivedAsObject = isVariable<VariableObject>(copiedFunction);
