@@ -2,6 +2,7 @@
 
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
@@ -59,7 +60,7 @@ InstructionNode* Asm::optimize(InstructionNode* newest) {
     for (;;) {
         InstructionNode* result = fuse(newest);
         // Only an assignment whose value is dropped is tried again, as the newest instruction.
-        if (result == newest || result->value.kind != 72 || newest->value.kind != 57) {
+        if (result == newest || result->value.kind != Op::AssignPop || newest->value.kind != Op::Pop) {
             return result;
         }
         newest = result;
@@ -104,71 +105,76 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
     };
 
     const std::uint32_t kind = newest->value.kind;
-    if (kind == 12 && removable(2)) {
-        if (w.is({12, 5, 103})) {
-            return keep(2, 128, VariableOperator21::newVariable(indexOf(w[2]), numberOf(w[1])));
+    if (kind == Op::Subtract && removable(2)) {
+        if (w.is({Op::Subtract, Op::PushNumber, Op::Argument})) {
+            return keep(2, Op::ArgumentMinusConstant,
+                        VariableOperator21::newVariable(indexOf(w[2]), numberOf(w[1])));
         }
-        if (w.is({12, 109, 109})) {
-            return localPair(129);
-        }
-    }
-    if (kind == 11 && removable(2)) {
-        if (w.is({11, 109, 109})) {
-            return localPair(130);
-        }
-        if (w.is({11, 5, 5})) {
-            return keep(2, 5, VariableNumber::newVariable(numberOf(w[2]) + numberOf(w[1])));
+        if (w.is({Op::Subtract, Op::Variable, Op::Variable})) {
+            return localPair(Op::LocalMinusLocal);
         }
     }
-    if (kind == 57) {
-        if ((w.is({57, 86, 77}) || w.is({57, 87, 77})) && removable(2)) {
-            return keepOperand(2, 127);
+    if (kind == Op::Add && removable(2)) {
+        if (w.is({Op::Add, Op::Variable, Op::Variable})) {
+            return localPair(Op::LocalPlusLocal);
         }
-        if (w.is({57, 8}) && removable(1)) {
-            return keep(1, 72, nullptr);
-        }
-        if (w.is({57, 109}) && removable(1)) {
-            return keep(1, 1, nullptr);
+        if (w.is({Op::Add, Op::PushNumber, Op::PushNumber})) {
+            return keep(2, Op::PushNumber, VariableNumber::newVariable(numberOf(w[2]) + numberOf(w[1])));
         }
     }
-    if (kind == 49 && removable(3)) {
-        if (w.is({49, 9, 5, 103})) {
-            return compareJump(131);
+    if (kind == Op::Pop) {
+        if ((w.is({Op::Pop, Op::PreIncrement, Op::ReferenceGlobal}) ||
+             w.is({Op::Pop, Op::PostIncrement, Op::ReferenceGlobal})) &&
+            removable(2)) {
+            return keepOperand(2, Op::IncrementGlobal);
         }
-        if (w.is({49, 21, 5, 4})) {
-            return compareJump(132);
+        if (w.is({Op::Pop, Op::Assign}) && removable(1)) {
+            return keep(1, Op::AssignPop, nullptr);
         }
-        if (w.is({49, 21, 5, 103})) {
-            return compareJump(133);
+        if (w.is({Op::Pop, Op::Variable}) && removable(1)) {
+            return keep(1, Op::Nop, nullptr);
         }
     }
-    if (w.is({14, 109, 109}) && removable(2)) {
+    if (kind == Op::JumpIfFalse && removable(3)) {
+        if (w.is({Op::JumpIfFalse, Op::Equal, Op::PushNumber, Op::Argument})) {
+            return compareJump(Op::JumpUnlessArgumentEqual);
+        }
+        if (w.is({Op::JumpIfFalse, Op::Less, Op::PushNumber, Op::PushGlobal})) {
+            return compareJump(Op::JumpUnlessGlobalLess);
+        }
+        if (w.is({Op::JumpIfFalse, Op::Less, Op::PushNumber, Op::Argument})) {
+            return compareJump(Op::JumpUnlessArgumentLess);
+        }
+    }
+    if (w.is({Op::Multiply, Op::Variable, Op::Variable}) && removable(2)) {
         if (indexOf(w[1]) == indexOf(w[2])) {
-            return keepOperand(2, 138);
+            return keepOperand(2, Op::LocalSquare);
         }
-        return localPair(134);
+        return localPair(Op::LocalTimesLocal);
     }
-    if (w.is({49, 23}) && removable(1)) {
+    if (w.is({Op::JumpIfFalse, Op::Greater}) && removable(1)) {
         TPointer<Variable> jump = w[0]->value.operand;
         InstructionNode* target = targetOf(w[0]);
-        InstructionNode* fused = keep(1, 135, jump.get());
+        InstructionNode* fused = keep(1, Op::JumpUnlessGreater, jump.get());
         if (target != nullptr) {
             enterLink(fused, target);
         }
         return fused;
     }
-    if (kind == 60 && w[1] != nullptr && removable(1)) {
+    if (kind == Op::Return && w[1] != nullptr && removable(1)) {
         const std::uint32_t call = w[1]->value.kind;
-        if (call >= 92 && call <= 97) {
-            static constexpr std::uint32_t tailKinds[] = {139, 140, 141, 142, 143, 144};
-            return keepOperand(1, tailKinds[call - 92]);
+        if (call >= Op::Call && call <= Op::CallGlobal) {
+            static constexpr std::uint32_t tailKinds[] = {Op::TailCall,         Op::TailCallConstructor,
+                                                          Op::TailCallWithThis, Op::TailApply,
+                                                          Op::TailCallMember,   Op::TailCallGlobal};
+            return keepOperand(Op::Nop, tailKinds[call - Op::Call]);
         }
     }
-    if (w.is({72, 138, 108}) && removable(2)) {
-        return keep(2, 145, VariableOperator22::newVariable(indexOf(w[2]), indexOf(w[1])));
+    if (w.is({Op::AssignPop, Op::LocalSquare, Op::ReferenceVariable}) && removable(2)) {
+        return keep(2, Op::AssignLocalSquare, VariableOperator22::newVariable(indexOf(w[2]), indexOf(w[1])));
     }
-    if (w.is({57, 86, 108}) && removable(2)) {
-        return keepOperand(2, 146);
+    if (w.is({Op::Pop, Op::PreIncrement, Op::ReferenceVariable}) && removable(2)) {
+        return keepOperand(2, Op::IncrementLocal);
     }
     return newest;
 }

@@ -9,6 +9,9 @@ namespace Nuvra::Script {
 
 namespace {
 
+// Kind 44 is refused as an instruction; the table uses it to mark the conditional operator.
+constexpr std::uint32_t questionKind = 44;
+
 struct OperatorText {
     const char* text;
     std::uint32_t kind;
@@ -17,12 +20,40 @@ struct OperatorText {
 
 // Longest first where one text begins another.
 constexpr std::array<OperatorText, 34> binaryOperators = {{
-    {">>>=", 42, 1}, {">>>", 31, 11}, {">>=", 41, 1}, {">>", 30, 11}, {">=", 22, 10}, {">", 23, 10},
-    {"<<=", 40, 1},  {"<<", 29, 11},  {"<=", 20, 10}, {"<", 21, 10},  {"===", 10, 9}, {"==", 9, 9},
-    {"=", 8, 1},     {"!==", 18, 9},  {"!=", 17, 9},  {"&&", 26, 5},  {"&=", 39, 1},  {"&", 27, 8},
-    {"||", 24, 4},   {"|=", 38, 1},   {"|", 25, 6},   {"^=", 43, 1},  {"^", 32, 7},   {"+=", 33, 1},
-    {"+", 11, 12},   {"-=", 34, 1},   {"-", 12, 12},  {"*=", 37, 1},  {"*", 14, 13},  {"/=", 36, 1},
-    {"/", 15, 13},   {"%=", 35, 1},   {"%", 16, 13},  {"?", 44, 3},
+    {">>>=", Op::AssignShiftRightUnsigned, 1},
+    {">>>", Op::ShiftRightUnsigned, 11},
+    {">>=", Op::AssignShiftRight, 1},
+    {">>", Op::ShiftRight, 11},
+    {">=", Op::GreaterOrEqual, 10},
+    {">", Op::Greater, 10},
+    {"<<=", Op::AssignShiftLeft, 1},
+    {"<<", Op::ShiftLeft, 11},
+    {"<=", Op::LessOrEqual, 10},
+    {"<", Op::Less, 10},
+    {"===", Op::StrictEqual, 9},
+    {"==", Op::Equal, 9},
+    {"=", Op::Assign, 1},
+    {"!==", Op::StrictNotEqual, 9},
+    {"!=", Op::NotEqual, 9},
+    {"&&", Op::LogicalAnd, 5},
+    {"&=", Op::AssignBitAnd, 1},
+    {"&", Op::BitAnd, 8},
+    {"||", Op::LogicalOr, 4},
+    {"|=", Op::AssignBitOr, 1},
+    {"|", Op::BitOr, 6},
+    {"^=", Op::AssignBitXor, 1},
+    {"^", Op::BitXor, 7},
+    {"+=", Op::AssignAdd, 1},
+    {"+", Op::Add, 12},
+    {"-=", Op::AssignSubtract, 1},
+    {"-", Op::Subtract, 12},
+    {"*=", Op::AssignMultiply, 1},
+    {"*", Op::Multiply, 13},
+    {"/=", Op::AssignDivide, 1},
+    {"/", Op::Divide, 13},
+    {"%=", Op::AssignModulo, 1},
+    {"%", Op::Modulo, 13},
+    {"?", questionKind, 3},
 }};
 
 constexpr std::array<const char*, 13> assignmentTexts = {
@@ -37,14 +68,14 @@ struct ReservedName {
 };
 
 constexpr std::array<ReservedName, 8> reservedNames = {{
-    {"undefined", 3, "", 0},
-    {"null", 58, "", 0},
-    {"this", 65, "", hintThis},
-    {"self", 121, "", hintSelf},
-    {"true", 100, "true", 0},
-    {"false", 100, "false", 0},
-    {"NaN", 6, "", 0},
-    {"Infinity", 7, "", 0},
+    {"undefined", Op::PushUndefined, "", 0},
+    {"null", Op::PushNull, "", 0},
+    {"this", Op::PushThis, "", hintThis},
+    {"self", Op::Self, "", hintSelf},
+    {"true", Op::PushBoolean, "true", 0},
+    {"false", Op::PushBoolean, "false", 0},
+    {"NaN", Op::PushNotANumber, "", 0},
+    {"Infinity", Op::PushInfinity, "", 0},
 }};
 
 const ReservedName* findReserved(std::string_view name) {
@@ -118,7 +149,7 @@ bool Parser::expressionTail(Operator op, Operator& next) {
         return false;
     }
     next = {};
-    if (op.kind == 44) {
+    if (op.kind == questionKind) {
         return conditional();
     }
     if (!expressionUnary()) {
@@ -139,16 +170,16 @@ bool Parser::expressionTail(Operator op, Operator& next) {
 }
 
 bool Parser::conditional() {
-    InstructionNode* whenFalse = emitJump(49);
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
     if (!requireExpression("expression expected") || !require(':', "\":\" expected")) {
         return false;
     }
-    InstructionNode* toEnd = emitJump(50);
+    InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
     if (!requireExpression("expression expected")) {
         return false;
     }
-    link(toEnd, emit(1));
+    link(toEnd, emit(Op::Nop));
     return !errorFlag;
 }
 
@@ -158,9 +189,9 @@ bool Parser::readOperator(Operator& op) {
     // for the caller to judge ('{a:1 b:2}', a statement without ";" before the next one).
     if (isIdentifierStart(current())) {
         if (matchKeyword("instanceof")) {
-            op = {79, 10, false};
+            op = {Op::InstanceOf, 10, false};
         } else if (matchKeyword("in")) {
-            op = {45, 10, false};
+            op = {Op::In, 10, false};
         }
         return true;
     }
@@ -194,14 +225,14 @@ bool Parser::expressionUnary() {
         if (!matchChar('(')) {
             return fail("\"(\" expected after typeof");
         }
-        return requireExpression("expression expected") && require(')', "\")\" expected") && emit(81);
+        return requireExpression("expression expected") && require(')', "\")\" expected") && emit(Op::TypeOf);
     }
     if (matchKeyword("function")) {
         return statementFunction(true);
     }
     if (matchKeyword("new")) {
-        emit(160);
-        emit(99);
+        emit(Op::NewObject);
+        emit(Op::Duplicate);
         std::string name;
         if (readName(name)) {
             return chain({Pending::Name, name}, Want::Value, true);
@@ -251,13 +282,13 @@ bool Parser::literal() {
             if (accepted(assembler->assembleNumber(hexadecimalValue(text), place)) == nullptr) {
                 return false;
             }
-        } else if (emit(5, text) == nullptr) {
+        } else if (emit(Op::PushNumber, text) == nullptr) {
             return false;
         }
         return chain({Pending::CallResult, {}}, Want::Value);
     }
     if (token.readString()) {
-        return emit(66, tokenText()) && chain({Pending::CallResult, {}}, Want::Value);
+        return emit(Op::PushString, tokenText()) && chain({Pending::CallResult, {}}, Want::Value);
     }
     if (token.type == TokenString) {
         return fail("unterminated string");
@@ -271,7 +302,7 @@ bool Parser::leadingPoint(Want want) {
         return false;
     }
     hints() |= hintThis;
-    emit(65);
+    emit(Op::PushThis);
     std::string name;
     if (!readName(name)) {
         return fail("name expected after \".\"");
@@ -289,8 +320,8 @@ bool Parser::expressionPrefix() {
         bool reference;
     };
     static constexpr Prefix prefixes[] = {
-        {"++", 86, true}, {"--", 88, true}, {"+", 13, false},
-        {"-", 12, false}, {"!", 19, false}, {"~", 28, false},
+        {"++", Op::PreIncrement, true}, {"--", Op::PreDecrement, true}, {"+", Op::ToNumber, false},
+        {"-", Op::Subtract, false},     {"!", Op::Not, false},          {"~", Op::BitNot, false},
     };
     if (leadingPoint(Want::Value)) {
         return !errorFlag;
@@ -302,8 +333,8 @@ bool Parser::expressionPrefix() {
         if (!matchOperatorText(prefix.text)) {
             continue;
         }
-        if (prefix.kind == 12) {
-            emit(5, "0");
+        if (prefix.kind == Op::Subtract) {
+            emit(Op::PushNumber, "0");
         }
         const Want want = prefix.reference ? Want::Reference : Want::Value;
         std::string name;
@@ -382,7 +413,7 @@ bool Parser::specialCall(const std::string& name) {
     if (!expression()) {
         return fail("\"this\" argument expected");
     }
-    emit(90);
+    emit(Op::NewArgumentList);
     bool arguments = false;
     while (!matchChar(')')) {
         if (atEnd()) {
@@ -394,17 +425,17 @@ bool Parser::specialCall(const std::string& name) {
         if (!expression()) {
             return fail("argument expected");
         }
-        emit(91);
+        emit(Op::AppendArgument);
         arguments = true;
     }
     if (name == "call") {
-        return emit(94) != nullptr;
+        return emit(Op::CallWithThis) != nullptr;
     }
     if (!arguments) {
-        emit(74);
-        emit(91);
+        emit(Op::NewArray);
+        emit(Op::AppendArgument);
     }
-    return emit(95) != nullptr;
+    return emit(Op::Apply) != nullptr;
 }
 
 // A call, or in constructor mode the construction: the callee first, then the arguments.
@@ -415,7 +446,7 @@ bool Parser::call(ChainElement& element, bool& constructor) {
         return false;
     }
     if (constructor) {
-        emit(101);
+        emit(Op::SetPrototype);
     }
     matchChar('(');
     if (!argumentList()) {
@@ -424,22 +455,22 @@ bool Parser::call(ChainElement& element, bool& constructor) {
     if (constructor) {
         // The construction ends at its argument list: what follows works on the new object.
         constructor = false;
-        emit(93);
-        emit(104);
+        emit(Op::CallConstructor);
+        emit(Op::ConstructResult);
     } else if (member) {
-        emit(96, element.text);
-    } else if (callee != nullptr && callee->value.kind == 4) {
+        emit(Op::CallMember, element.text);
+    } else if (callee != nullptr && callee->value.kind == Op::PushGlobal) {
         assembler->removeInstruction(callee);
-        emit(97, element.text);
+        emit(Op::CallGlobal, element.text);
     } else {
-        emit(92);
+        emit(Op::Call);
     }
     element = {Pending::CallResult, {}};
     return !errorFlag;
 }
 
 bool Parser::argumentList() {
-    emit(90);
+    emit(Op::NewArgumentList);
     if (matchChar(')')) {
         return true;
     }
@@ -447,7 +478,7 @@ bool Parser::argumentList() {
         if (!requireExpression("argument expected")) {
             return false;
         }
-        emit(91);
+        emit(Op::AppendArgument);
         if (matchChar(')')) {
             return true;
         }
@@ -461,10 +492,10 @@ bool Parser::nameEnd(ChainElement& element, Want want, bool constructor) {
     if (constructor) {
         // "new F" is "new F()".
         emitElement(element, Want::Value);
-        emit(101);
-        emit(90);
-        emit(93);
-        return emit(104) != nullptr;
+        emit(Op::SetPrototype);
+        emit(Op::NewArgumentList);
+        emit(Op::CallConstructor);
+        return emit(Op::ConstructResult) != nullptr;
     }
     if (want == Want::Value && isAssignmentNext()) {
         want = Want::Reference;
@@ -476,17 +507,17 @@ bool Parser::nameEnd(ChainElement& element, Want want, bool constructor) {
         return true;
     }
     if (matchOperatorText("++")) {
-        return emit(87) != nullptr;
+        return emit(Op::PostIncrement) != nullptr;
     }
     if (matchOperatorText("--")) {
-        return emit(89) != nullptr;
+        return emit(Op::PostDecrement) != nullptr;
     }
     return true;
 }
 
 bool Parser::emitElement(const ChainElement& element, Want want, InstructionNode** node) {
-    static constexpr std::uint32_t memberKinds[] = {46, 78, 126};
-    static constexpr std::uint32_t indexKinds[] = {73, 82, 125};
+    static constexpr std::uint32_t memberKinds[] = {Op::Member, Op::ReferenceMember, Op::DeleteMember};
+    static constexpr std::uint32_t indexKinds[] = {Op::Element, Op::ReferenceElement, Op::DeleteElement};
     const auto column = static_cast<std::size_t>(want);
     switch (element.type) {
     case Pending::Name:
@@ -517,9 +548,9 @@ bool Parser::emitName(const std::string& name, Want want, InstructionNode** node
         return emitResolved(where, want);
     } else if (name == "arguments") {
         hints() |= hintArguments;
-        emitted = want == Want::Value ? emit(123) : emit(77, name);
+        emitted = want == Want::Value ? emit(Op::Arguments) : emit(Op::ReferenceGlobal, name);
     } else {
-        emitted = emit(want == Want::Value ? 4 : 77, name);
+        emitted = emit(want == Want::Value ? Op::PushGlobal : Op::ReferenceGlobal, name);
     }
     if (node != nullptr) {
         *node = emitted;
@@ -533,13 +564,15 @@ bool Parser::emitResolved(const Resolution& where, Want want) {
     FunctionScope& scope = functions.back();
     if (where.level == 0) {
         scope.hints |= argument ? hintArguments : hintVariables;
-        const std::uint32_t kind = argument ? (value ? 103 : 102) : (value ? 109 : 108);
+        const std::uint32_t kind = argument ? (value ? Op::Argument : Op::ReferenceArgument)
+                                            : (value ? Op::Variable : Op::ReferenceVariable);
         return emitIndex(kind, where.index) != nullptr;
     }
     scope.hints |= argument ? hintOuterArguments : hintOuterVariables;
     std::uint32_t& depth = argument ? scope.outerArgumentDepth : scope.outerLocalDepth;
     depth = std::max(depth, where.level);
-    const std::uint32_t kind = argument ? (value ? 107 : 106) : (value ? 111 : 110);
+    const std::uint32_t kind = argument ? (value ? Op::OuterArgument : Op::ReferenceOuterArgument)
+                                        : (value ? Op::OuterVariable : Op::ReferenceOuterVariable);
     return emitLevel(kind, where.index, where.level) != nullptr;
 }
 
@@ -563,7 +596,7 @@ bool Parser::literalItems(char close, const char* closeMissing, bool (Parser::*i
 
 bool Parser::objectLiteral() {
     matchChar('{');
-    emit(160);
+    emit(Op::NewObject);
     return literalItems('}', "\"}\" expected", &Parser::objectMember);
 }
 
@@ -573,22 +606,22 @@ bool Parser::objectMember() {
         return fail("member name expected");
     }
     const std::string key = tokenText();
-    emit(99);
-    emit(78, key);
+    emit(Op::Duplicate);
+    emit(Op::ReferenceMember, key);
     if (!require(':', "\":\" expected") || !requireExpression("value expected")) {
         return false;
     }
-    return emit(72) != nullptr;
+    return emit(Op::AssignPop) != nullptr;
 }
 
 bool Parser::arrayLiteral() {
     matchChar('[');
-    emit(74);
+    emit(Op::NewArray);
     return literalItems(']', "\"]\" expected", &Parser::arrayElement);
 }
 
 bool Parser::arrayElement() {
-    return requireExpression("element expected") && emit(75) != nullptr;
+    return requireExpression("element expected") && emit(Op::Append) != nullptr;
 }
 
 } // namespace Nuvra::Script

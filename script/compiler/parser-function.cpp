@@ -35,14 +35,14 @@ bool Parser::statementFunction(bool operand) {
     if (declaration) {
         if (inFunction()) {
             functions.back().hints |= hintVariables;
-            emitIndex(108, newLocal(name));
+            emitIndex(Op::ReferenceVariable, newLocal(name));
         } else {
-            emit(77, name);
+            emit(Op::ReferenceGlobal, name);
         }
     }
-    InstructionNode* function = emitJump(59);
-    InstructionNode* around = emitJump(50);
-    InstructionNode* entry = emit(1);
+    InstructionNode* function = emitJump(Op::Function);
+    InstructionNode* around = emitJump(Op::Jump);
+    InstructionNode* entry = emit(Op::Nop);
     if (function == nullptr || entry == nullptr) {
         return fail("instruction refused");
     }
@@ -55,16 +55,16 @@ bool Parser::statementFunction(bool operand) {
     if (!formalArguments(functions.back()) || !block()) {
         return false;
     }
-    emit(3);
-    emit(60);
+    emit(Op::PushUndefined);
+    emit(Op::Return);
     const FunctionScope scope = std::move(functions.back());
     functions.pop_back();
 
-    InstructionNode* end = emit(1);
+    InstructionNode* end = emit(Op::Nop);
     if (end == nullptr) {
         return false;
     }
-    InstructionNode* after = declaration ? emit(72) : label();
+    InstructionNode* after = declaration ? emit(Op::AssignPop) : label();
     link(around, after);
     placeAt(entry, entryPlace);
     SourcePlace endPlace = place;
@@ -74,7 +74,7 @@ bool Parser::statementFunction(bool operand) {
     assembler->setHintFlags(function, scope.hints);
     propagateOuterUses(scope);
     if (!named && !operand) {
-        emit(57);
+        emit(Op::Pop);
     }
     return !errorFlag;
 }

@@ -18,7 +18,7 @@ bool Parser::statement() {
     if (!expression()) {
         return fail("statement expected");
     }
-    emit(57);
+    emit(Op::Pop);
     return require(';', "\";\" expected");
 }
 
@@ -72,11 +72,11 @@ bool Parser::keywordStatement(bool& matched) {
 }
 
 bool Parser::statementBreak() {
-    return emit(53) != nullptr;
+    return emit(Op::Break) != nullptr;
 }
 
 bool Parser::statementContinue() {
-    return emit(54) != nullptr;
+    return emit(Op::Continue) != nullptr;
 }
 
 bool Parser::statementVar() {
@@ -88,7 +88,7 @@ bool Parser::statementVar() {
         if (!varName(name, false) || !expression(true)) {
             return fail("declaration expected");
         }
-        emit(57);
+        emit(Op::Pop);
         if (!matchChar(',')) {
             break;
         }
@@ -108,18 +108,18 @@ bool Parser::varName(const std::string& name, bool forLoop) {
         return fail("var redeclares an argument");
     }
     if (!inFunction()) {
-        return !forLoop || emit(77, name) != nullptr;
+        return !forLoop || emit(Op::ReferenceGlobal, name) != nullptr;
     }
     const std::uint32_t index = declareLocal(name);
     functions.back().hints |= hintVariables;
-    return !forLoop || emitIndex(108, index) != nullptr;
+    return !forLoop || emitIndex(Op::ReferenceVariable, index) != nullptr;
 }
 
 bool Parser::statementIf() {
     if (!requireParenthesised()) {
         return false;
     }
-    InstructionNode* whenFalse = emitJump(49);
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
     if (current() != '{') {
         if (!statement()) {
             return false;
@@ -134,7 +134,7 @@ bool Parser::statementIf() {
         link(whenFalse, label());
         return !errorFlag;
     }
-    InstructionNode* toEnd = emitJump(50);
+    InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
     if (!blockOrStatement()) {
         return false;
@@ -146,9 +146,9 @@ bool Parser::statementIf() {
 // A loop's block context with its break target (returned, to be linked) and continue target
 // (the block's own start when none is given).
 InstructionNode* Parser::enterLoop(InstructionNode* continueTarget) {
-    InstructionNode* start = emit(47);
-    InstructionNode* setBreak = emitJump(51);
-    emitJump(52, continueTarget != nullptr ? continueTarget : start);
+    InstructionNode* start = emit(Op::EnterBlock);
+    InstructionNode* setBreak = emitJump(Op::SetBreak);
+    emitJump(Op::SetContinue, continueTarget != nullptr ? continueTarget : start);
     return setBreak;
 }
 
@@ -158,18 +158,18 @@ bool Parser::statementWhile() {
     if (!requireParenthesised()) {
         return false;
     }
-    InstructionNode* whenFalse = emitJump(49);
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
     if (!blockOrStatement()) {
         return false;
     }
-    emitJump(50, condition.node());
+    emitJump(Op::Jump, condition.node());
     return leaveBlock(whenFalse, setBreak);
 }
 
 // The end of a loop or switch block: the exit jump lands on the block's end, break after it.
 bool Parser::leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak) {
     link(exitJump, label());
-    emit(48);
+    emit(Op::LeaveBlock);
     link(setBreak, label());
     return !errorFlag;
 }
@@ -179,14 +179,14 @@ bool Parser::statementDo() {
         return fail("\"{\" expected after do");
     }
     const Asm::Anchor start(*assembler, label());
-    emit(47);
-    InstructionNode* setBreak = emitJump(51);
+    emit(Op::EnterBlock);
+    InstructionNode* setBreak = emitJump(Op::SetBreak);
     // continue goes to the condition, after the body's block, as in while
-    InstructionNode* setContinue = emitJump(52);
+    InstructionNode* setContinue = emitJump(Op::SetContinue);
     if (!block()) {
         return false;
     }
-    emit(48);
+    emit(Op::LeaveBlock);
     if (!matchKeyword("while")) {
         return fail("\"while\" expected");
     }
@@ -194,7 +194,7 @@ bool Parser::statementDo() {
     if (!requireParenthesised()) {
         return false;
     }
-    emitJump(55, start.node());
+    emitJump(Op::JumpIfTrue, start.node());
     link(setBreak, label());
     return !errorFlag;
 }
@@ -226,15 +226,15 @@ bool Parser::forIteration(const std::string& name, bool declared, bool values) {
     } else if (!emitName(name, Want::Reference, nullptr)) {
         return false;
     }
-    emit(114);
+    emit(Op::ForBegin);
     if (!requireExpression("expression expected") || !require(')', "\")\" expected")) {
         return false;
     }
-    emit(values ? 117 : 115);
-    InstructionNode* test = emitJump(49);
-    InstructionNode* toBody = emitJump(50);
-    InstructionNode* step = emit(116);
-    emitJump(50, test);
+    emit(values ? Op::ForOfStart : Op::ForInStart);
+    InstructionNode* test = emitJump(Op::JumpIfFalse);
+    InstructionNode* toBody = emitJump(Op::Jump);
+    InstructionNode* step = emit(Op::ForNext);
+    emitJump(Op::Jump, test);
     link(toBody, label());
     return loopBody(step, test);
 }
@@ -251,7 +251,7 @@ bool Parser::forCounting(std::string firstName, bool declared) {
         if (!expression(true)) {
             return fail("expression expected");
         }
-        emit(57);
+        emit(Op::Pop);
         nameRead = false;
         if (!matchChar(',')) {
             break;
@@ -265,24 +265,24 @@ bool Parser::forCounting(std::string firstName, bool declared) {
         if (errorFlag) {
             return false;
         }
-        emit(100, "true");
+        emit(Op::PushBoolean, "true");
     }
     if (!require(';', "\";\" expected")) {
         return false;
     }
-    InstructionNode* whenFalse = emitJump(49);
-    InstructionNode* toBody = emitJump(50);
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
+    InstructionNode* toBody = emitJump(Op::Jump);
     const Asm::Anchor step(*assembler, label());
     while (!matchChar(')')) {
         if (!requireExpression("expression expected")) {
             return false;
         }
-        emit(57);
+        emit(Op::Pop);
         if (!matchChar(',') && current() != ')') {
             return fail("\")\" expected");
         }
     }
-    emitJump(50, condition.node());
+    emitJump(Op::Jump, condition.node());
     link(toBody, label());
     return loopBody(step.node(), whenFalse);
 }
@@ -294,8 +294,8 @@ bool Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
     if (!blockOrStatement()) {
         return false;
     }
-    emit(48);
-    emitJump(50, step);
+    emit(Op::LeaveBlock);
+    emitJump(Op::Jump, step);
     InstructionNode* end = label();
     link(setBreak, end);
     link(exitJump, end);
@@ -306,31 +306,31 @@ bool Parser::statementSwitch() {
     if (!requireParenthesised() || !require('{', "\"{\" expected")) {
         return false;
     }
-    emit(47);
-    InstructionNode* setBreak = emitJump(51);
-    emit(118);
+    emit(Op::EnterBlock);
+    InstructionNode* setBreak = emitJump(Op::SetBreak);
+    emit(Op::SwitchValue);
     if (!matchKeyword("case")) {
         return fail("\"case\" expected");
     }
     if (!requireExpression("case value expected") || !require(':', "\":\" expected")) {
         return false;
     }
-    emit(119);
-    emit(9);
-    InstructionNode* test = emitJump(49);
+    emit(Op::PushSwitchValue);
+    emit(Op::Equal);
+    InstructionNode* test = emitJump(Op::JumpIfFalse);
     while (!matchChar('}')) {
         if (atEnd()) {
             return fail("\"}\" expected");
         }
         if (matchKeyword("case")) {
-            InstructionNode* fallThrough = emitJump(50);
+            InstructionNode* fallThrough = emitJump(Op::Jump);
             link(test, label());
             if (!requireExpression("case value expected") || !require(':', "\":\" expected")) {
                 return false;
             }
-            emit(119);
-            emit(9);
-            test = emitJump(49);
+            emit(Op::PushSwitchValue);
+            emit(Op::Equal);
+            test = emitJump(Op::JumpIfFalse);
             link(fallThrough, label());
         } else if (matchKeyword("default")) {
             if (!require(':', "\":\" expected")) {
@@ -351,20 +351,20 @@ bool Parser::statementTry() {
     if (current() != '{') {
         return fail("\"{\" expected after try");
     }
-    emit(47);
-    emit(136);
-    InstructionNode* setCatch = emitJump(61);
-    InstructionNode* setFinally = emitJump(62);
+    emit(Op::EnterBlock);
+    emit(Op::TryMark);
+    InstructionNode* setCatch = emitJump(Op::SetCatch);
+    InstructionNode* setFinally = emitJump(Op::SetFinally);
     InstructionNode* afterFinally[4];
     for (std::uint32_t i = 0; i < 4; ++i) {
-        afterFinally[i] = emitJump(67 + i);
+        afterFinally[i] = emitJump(Op::SetBreakAfterFinally + i);
     }
     if (!handlerBlock()) {
         return false;
     }
-    emit(48);
-    InstructionNode* toEnd = emitJump(50);
-    static constexpr std::uint32_t continuations[] = {53, 54, 60, 63};
+    emit(Op::LeaveBlock);
+    InstructionNode* toEnd = emitJump(Op::Jump);
+    static constexpr std::uint32_t continuations[] = {Op::Break, Op::Continue, Op::Return, Op::Throw};
     InstructionNode* stubs[4];
     for (std::uint32_t i = 0; i < 4; ++i) {
         stubs[i] = emit(continuations[i]);
@@ -376,21 +376,21 @@ bool Parser::statementTry() {
         if (!require('(', "\"(\" expected") || !readName(name) || !require(')', "\")\" expected")) {
             return fail("catch variable expected");
         }
-        link(setCatch, emit(105));
-        emit(77, name);
-        emit(98);
+        link(setCatch, emit(Op::CatchStackTrace));
+        emit(Op::ReferenceGlobal, name);
+        emit(Op::StoreReference);
         if (current() != '{') {
             return fail("\"{\" expected");
         }
-        emit(47);
-        catchFinally = emitJump(62);
+        emit(Op::EnterBlock);
+        catchFinally = emitJump(Op::SetFinally);
         for (std::uint32_t i = 0; i < 4; ++i) {
-            emitJump(67 + i, stubs[i]);
+            emitJump(Op::SetBreakAfterFinally + i, stubs[i]);
         }
         if (!handlerBlock()) {
             return false;
         }
-        emit(48);
+        emit(Op::LeaveBlock);
         if (!matchKeyword("finally")) {
             link(toEnd, label());
             return !errorFlag;
@@ -401,14 +401,14 @@ bool Parser::statementTry() {
     if (current() != '{') {
         return fail("\"{\" expected");
     }
-    link(toEnd, emit(47));
+    link(toEnd, emit(Op::EnterBlock));
     InstructionNode* body = label();
     link(setFinally, body);
     link(catchFinally, body);
     if (!handlerBlock()) {
         return false;
     }
-    return emit(48) != nullptr;
+    return emit(Op::LeaveBlock) != nullptr;
 }
 
 // A call inside a handler is no tail call: the handler must still run in this function's frame.
@@ -420,18 +420,18 @@ bool Parser::handlerBlock() {
 }
 
 bool Parser::statementReturnValue() {
-    return statementReturn(60);
+    return statementReturn(Op::Return);
 }
 
 bool Parser::statementYield() {
     hints() |= hintYield;
-    return statementReturn(113);
+    return statementReturn(Op::Yield);
 }
 
 // "return" and "yield": the value, or undefined when ";" follows.
 bool Parser::statementReturn(std::uint32_t kind) {
     if (current() == ';' && !atEnd()) {
-        emit(3);
+        emit(Op::PushUndefined);
     } else if (!requireExpression("expression expected")) {
         return false;
     }
@@ -452,7 +452,7 @@ InstructionNode* Parser::emitReturn(std::uint32_t kind) {
 }
 
 bool Parser::statementThrow() {
-    return requireExpression("expression expected") && emit(63) != nullptr;
+    return requireExpression("expression expected") && emit(Op::Throw) != nullptr;
 }
 
 } // namespace Nuvra::Script

@@ -4,6 +4,7 @@
 #include "script/compiler/input.hpp"
 #include "script/compiler/token.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 
 #include <cstdint>
 #include <map>
@@ -92,7 +93,7 @@ private:
     InstructionNode* emitIndex(std::uint32_t kind, std::uint32_t index);
     InstructionNode* emitLevel(std::uint32_t kind, std::uint32_t index, std::uint32_t level);
     InstructionNode* emitJump(std::uint32_t kind, InstructionNode* target = nullptr);
-    InstructionNode* label() { return emit(2); }
+    InstructionNode* label() { return emit(Op::Label); }
     InstructionNode* accepted(InstructionNode* node);
     void link(InstructionNode* jump, InstructionNode* target);
     bool fail(const char* message);

@@ -2,11 +2,11 @@
 
 #include "base/language/error.hpp"
 #include "script/compiler/asm.hpp"
-#include "script/runtime/executive/emitted-kinds.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/splice.hpp"
 #include "script/runtime/vm/variable-stack-trace.hpp"
@@ -108,15 +108,15 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
 template <typename Compile> int ExecutiveX_::splice(InstructionContext& context, Compile&& compile) {
     Asm& code = requireAssembler();
     context.removeFinishedRuns();
-    InstructionNode* guard = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
-    InstructionNode* entry = code.assemble(EmittedKind::nop, {});
+    InstructionNode* guard = code.assembleProgramCounter(Op::Jump, nullptr, {});
+    InstructionNode* entry = code.assemble(Op::Nop, {});
     const int result = compile();
     if (result != compileSucceeded) {
-        removeSplicedRun(*getProgram(), guard, code.assemble(EmittedKind::nop, {}));
+        removeSplicedRun(*getProgram(), guard, code.assemble(Op::Nop, {}));
         code.emptyLinkMap();
         return result;
     }
-    InstructionNode* back = code.assembleProgramCounter(EmittedKind::jumpRemove, guard, {});
+    InstructionNode* back = code.assembleProgramCounter(Op::JumpRemove, guard, {});
     code.linkProgramCounter(guard, back);
     code.linkProgramCounter(back, context.nextPc);
     code.emptyLinkMap();
