@@ -106,7 +106,10 @@ std::uint32_t hexadecimalValue(std::string_view text) {
 } // namespace
 
 bool Parser::requireExpression(const char* message) {
-    return expression() || fail(message);
+    if (!expression()) {
+        fail(message);
+    }
+    return true;
 }
 
 bool Parser::expression(bool nameRead) {
@@ -128,32 +131,33 @@ bool Parser::expression(bool nameRead) {
         }
         op = next;
     }
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::parenthesised() {
     if (!matchChar('(')) {
         return false;
     }
-    return requireExpression("expression expected") && require(')', "\")\" expected");
+    return requireExpression(CompileError::expressionExpected) &&
+           require(')', CompileError::closeParenthesisExpected);
 }
 
 bool Parser::requireParenthesised() {
-    return parenthesised() || fail("\"(\" expected");
+    if (!parenthesised()) {
+        fail(CompileError::openParenthesisExpected);
+    }
+    return true;
 }
 
 // Precedence climbing: the left operand of op is on the stack.
 bool Parser::expressionTail(Operator op, Operator& next) {
-    const Nesting nesting(*this);
-    if (!nesting.ok()) {
-        return false;
-    }
+    const Nesting nesting(depth, deeper());
     next = {};
     if (op.kind == questionKind) {
         return conditional();
     }
     if (!expressionUnary()) {
-        return fail("operand expected");
+        fail(CompileError::operandExpected);
     }
     if (!readOperator(next)) {
         return false;
@@ -171,16 +175,16 @@ bool Parser::expressionTail(Operator op, Operator& next) {
 
 bool Parser::conditional() {
     InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
-    if (!requireExpression("expression expected") || !require(':', "\":\" expected")) {
+    if (!requireExpression(CompileError::expressionExpected) || !require(':', CompileError::colonExpected)) {
         return false;
     }
     InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
-    if (!requireExpression("expression expected")) {
+    if (!requireExpression(CompileError::expressionExpected)) {
         return false;
     }
     link(toEnd, emit(Op::Nop));
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::readOperator(Operator& op) {
@@ -217,15 +221,13 @@ bool Parser::isAssignmentNext() {
 }
 
 bool Parser::expressionUnary() {
-    const Nesting nesting(*this);
-    if (!nesting.ok()) {
-        return false;
-    }
+    const Nesting nesting(depth, deeper());
     if (matchKeyword("typeof")) {
         if (!matchChar('(')) {
-            return fail("\"(\" expected after typeof");
+            fail("\"(\" expected after typeof");
         }
-        return requireExpression("expression expected") && require(')', "\")\" expected") && emit(Op::TypeOf);
+        return requireExpression(CompileError::expressionExpected) &&
+               require(')', CompileError::closeParenthesisExpected) && emit(Op::TypeOf);
     }
     if (matchKeyword("function")) {
         return statementFunction(true);
@@ -240,26 +242,23 @@ bool Parser::expressionUnary() {
         if (parenthesised()) {
             return chain({Pending::CallResult, {}}, Want::Value, true);
         }
-        return fail("constructor expected");
+        fail("constructor expected");
     }
     if (matchKeyword("delete")) {
         std::string name;
         if (readName(name)) {
             return chain({Pending::Name, name}, Want::Delete);
         }
-        return leadingPoint(Want::Delete) || fail("name expected after delete");
+        if (!leadingPoint(Want::Delete)) {
+            fail("name expected after delete");
+        }
+        return true;
     }
     if (literal()) {
-        return !errorFlag;
-    }
-    if (errorFlag) {
-        return false;
+        return true;
     }
     if (parenthesised()) {
         return chain({Pending::CallResult, {}}, Want::Value);
-    }
-    if (errorFlag) {
-        return false;
     }
     if (current() == '{') {
         return objectLiteral() && chain({Pending::CallResult, {}}, Want::Value);
@@ -291,7 +290,7 @@ bool Parser::literal() {
         return emit(Op::PushString, tokenText()) && chain({Pending::CallResult, {}}, Want::Value);
     }
     if (token.type == TokenString) {
-        return fail("unterminated string");
+        fail("unterminated string");
     }
     return false;
 }
@@ -305,10 +304,10 @@ bool Parser::leadingPoint(Want want) {
     emit(Op::PushThis);
     std::string name;
     if (!readName(name)) {
-        return fail("name expected after \".\"");
+        fail("name expected after \".\"");
     }
     if (findReserved(name) != nullptr) {
-        return fail("reserved member name");
+        fail(CompileError::reservedMemberName);
     }
     return chain({Pending::Member, name}, want);
 }
@@ -324,10 +323,7 @@ bool Parser::expressionPrefix() {
         {"-", Op::Subtract, false},     {"!", Op::Not, false},          {"~", Op::BitNot, false},
     };
     if (leadingPoint(Want::Value)) {
-        return !errorFlag;
-    }
-    if (errorFlag) {
-        return false;
+        return true;
     }
     for (const Prefix& prefix : prefixes) {
         if (!matchOperatorText(prefix.text)) {
@@ -342,12 +338,12 @@ bool Parser::expressionPrefix() {
         if (readName(name)) {
             ok = chain({Pending::Name, name}, want);
         } else if (leadingPoint(want)) {
-            ok = !errorFlag;
-        } else if (!prefix.reference && !errorFlag) {
+            ok = true;
+        } else if (!prefix.reference) {
             ok = literal();
         }
         if (!ok) {
-            return fail("name or literal expected after prefix operator");
+            fail("name or literal expected after prefix operator");
         }
         return emit(prefix.kind) != nullptr;
     }
@@ -357,9 +353,6 @@ bool Parser::expressionPrefix() {
 // The last element of a chain stays pending until what follows shows what it must become.
 bool Parser::chain(ChainElement element, Want want, bool constructor) {
     for (;;) {
-        if (errorFlag) {
-            return false;
-        }
         if (current() == '.' && !atEnd()) {
             if (!memberStep(element, want)) {
                 return false;
@@ -369,7 +362,7 @@ bool Parser::chain(ChainElement element, Want want, bool constructor) {
         if (current() == '[' && !atEnd()) {
             matchChar('[');
             if (!emitElement(element, Want::Value) || !requireExpression("index expected") ||
-                !require(']', "\"]\" expected")) {
+                !require(']', CompileError::closeBracketExpected)) {
                 return false;
             }
             element = {Pending::Index, {}};
@@ -392,10 +385,10 @@ bool Parser::memberStep(ChainElement& element, Want want) {
     }
     std::string name;
     if (!readName(name)) {
-        return fail("member name expected");
+        fail(CompileError::memberNameExpected);
     }
     if (findReserved(name) != nullptr) {
-        return fail("reserved member name");
+        fail(CompileError::reservedMemberName);
     }
     element = {Pending::Member, name};
     if (current() == '(' && want == Want::Value && (name == "call" || name == "apply")) {
@@ -411,19 +404,19 @@ bool Parser::memberStep(ChainElement& element, Want want) {
 // f.call(this, arguments...) and f.apply(this, array): the function is on the stack.
 bool Parser::specialCall(const std::string& name) {
     if (!expression()) {
-        return fail("\"this\" argument expected");
+        fail("\"this\" argument expected");
     }
     emit(Op::NewArgumentList);
     bool arguments = false;
     while (!matchChar(')')) {
         if (atEnd()) {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
         if (matchChar(',')) {
             continue;
         }
         if (!expression()) {
-            return fail("argument expected");
+            fail(CompileError::argumentExpected);
         }
         emit(Op::AppendArgument);
         arguments = true;
@@ -466,7 +459,7 @@ bool Parser::call(ChainElement& element, bool& constructor) {
         emit(Op::Call);
     }
     element = {Pending::CallResult, {}};
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::argumentList() {
@@ -475,7 +468,7 @@ bool Parser::argumentList() {
         return true;
     }
     for (;;) {
-        if (!requireExpression("argument expected")) {
+        if (!requireExpression(CompileError::argumentExpected)) {
             return false;
         }
         emit(Op::AppendArgument);
@@ -483,7 +476,7 @@ bool Parser::argumentList() {
             return true;
         }
         if (!matchChar(',')) {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
     }
 }
@@ -527,23 +520,26 @@ bool Parser::emitElement(const ChainElement& element, Want want, InstructionNode
     case Pending::Index:
         return emit(indexKinds[column]) != nullptr;
     case Pending::CallResult:
-        return want == Want::Value || fail(want == Want::Delete ? "cannot delete" : "reference expected");
+        if (want != Want::Value) {
+            fail(want == Want::Delete ? "cannot delete" : CompileError::referenceExpected);
+        }
+        return true;
     case Pending::None:
         break;
     }
-    return fail("operand expected");
+    fail(CompileError::operandExpected);
 }
 
 bool Parser::emitName(const std::string& name, Want want, InstructionNode** node) {
     InstructionNode* emitted = nullptr;
     if (const ReservedName* reserved = findReserved(name)) {
         if (want != Want::Value) {
-            return fail("reference expected");
+            fail(CompileError::referenceExpected);
         }
         hints() |= reserved->hint;
         emitted = emit(reserved->kind, reserved->operand);
     } else if (want == Want::Delete) {
-        return fail("cannot delete a variable");
+        fail("cannot delete a variable");
     } else if (Resolution where; resolve(name, where)) {
         return emitResolved(where, want);
     } else if (name == "arguments") {
@@ -580,7 +576,7 @@ bool Parser::emitResolved(const Resolution& where, Want want) {
 bool Parser::literalItems(char close, const char* closeMissing, bool (Parser::*item)()) {
     for (;;) {
         if (atEnd()) {
-            return fail(closeMissing);
+            fail(closeMissing);
         }
         if (matchChar(',')) {
             continue;
@@ -597,18 +593,18 @@ bool Parser::literalItems(char close, const char* closeMissing, bool (Parser::*i
 bool Parser::objectLiteral() {
     matchChar('{');
     emit(Op::NewObject);
-    return literalItems('}', "\"}\" expected", &Parser::objectMember);
+    return literalItems('}', CompileError::closeBraceExpected, &Parser::objectMember);
 }
 
 bool Parser::objectMember() {
     token.reset();
     if (!token.readIdentifier() && !token.readString() && !token.readNumber()) {
-        return fail("member name expected");
+        fail(CompileError::memberNameExpected);
     }
     const std::string key = tokenText();
     emit(Op::Duplicate);
     emit(Op::ReferenceMember, key);
-    if (!require(':', "\":\" expected") || !requireExpression("value expected")) {
+    if (!require(':', CompileError::colonExpected) || !requireExpression("value expected")) {
         return false;
     }
     return emit(Op::AssignPop) != nullptr;
@@ -617,7 +613,7 @@ bool Parser::objectMember() {
 bool Parser::arrayLiteral() {
     matchChar('[');
     emit(Op::NewArray);
-    return literalItems(']', "\"]\" expected", &Parser::arrayElement);
+    return literalItems(']', CompileError::closeBracketExpected, &Parser::arrayElement);
 }
 
 bool Parser::arrayElement() {

@@ -29,7 +29,7 @@ bool Parser::statementFunction(bool operand) {
     std::string name;
     const bool named = current() != '(' && readName(name);
     if (!named && current() != '(') {
-        return fail("function name expected");
+        fail("function name expected");
     }
     const bool declaration = named && !operand;
     if (declaration) {
@@ -44,7 +44,7 @@ bool Parser::statementFunction(bool operand) {
     InstructionNode* around = emitJump(Op::Jump);
     InstructionNode* entry = emit(Op::Nop);
     if (function == nullptr || entry == nullptr) {
-        return fail("instruction refused");
+        fail(CompileError::instructionRefused);
     }
     link(function, entry);
     SourcePlace entryPlace = place;
@@ -76,7 +76,7 @@ bool Parser::statementFunction(bool operand) {
     if (!named && !operand) {
         emit(Op::Pop);
     }
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::statementFunctionDeclaration() {
@@ -90,7 +90,7 @@ bool Parser::formalArguments(FunctionScope& scope) {
     for (std::uint32_t index = 0;; ++index) {
         std::string name;
         if (!readName(name)) {
-            return fail("argument name expected");
+            fail(CompileError::argumentNameExpected);
         }
         if (!addArgument(scope, name, index)) {
             return false;
@@ -99,14 +99,14 @@ bool Parser::formalArguments(FunctionScope& scope) {
             return true;
         }
         if (!matchChar(',')) {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
     }
 }
 
 bool Parser::addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index) {
     if (name == "arguments") {
-        return fail("an argument may not be named arguments");
+        fail("an argument may not be named arguments");
     }
     scope.arguments[name] = index;
     return true;
@@ -115,13 +115,15 @@ bool Parser::addArgument(FunctionScope& scope, const std::string& name, std::uin
 bool Parser::declareParameters(const std::vector<std::string>& names) {
     FunctionScope scope;
     scope.holdsLocals = false;
-    for (std::uint32_t index = 0; index < names.size(); ++index) {
-        if (!isIdentifier(names[index])) {
-            return fail("argument name expected");
+    try {
+        for (std::uint32_t index = 0; index < names.size(); ++index) {
+            if (!isIdentifier(names[index])) {
+                fail(CompileError::argumentNameExpected);
+            }
+            addArgument(scope, names[index], index);
         }
-        if (!addArgument(scope, names[index], index)) {
-            return false;
-        }
+    } catch (const Failure&) {
+        return false;
     }
     functions.push_back(std::move(scope));
     return true;

@@ -3,38 +3,35 @@
 namespace Nuvra::Script {
 
 bool Parser::statement() {
-    const Nesting nesting(*this);
-    if (!nesting.ok()) {
-        return false;
-    }
+    const Nesting nesting(depth, deeper());
     if (matchChar(';')) {
         return true;
     }
     bool matched = false;
     const bool ok = keywordStatement(matched);
     if (matched) {
-        return ok && !errorFlag;
+        return ok;
     }
     if (!expression()) {
-        return fail("statement expected");
+        fail(CompileError::statementExpected);
     }
     emit(Op::Pop);
-    return require(';', "\";\" expected");
+    return require(';', CompileError::semicolonExpected);
 }
 
 bool Parser::block() {
     if (!matchChar('{')) {
-        return fail("\"{\" expected");
+        fail(CompileError::openBraceExpected);
     }
     while (!matchChar('}')) {
         if (atEnd()) {
-            return fail("\"}\" expected");
+            fail(CompileError::closeBraceExpected);
         }
         if (!statement()) {
             return false;
         }
     }
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::blockOrStatement() {
@@ -86,18 +83,18 @@ bool Parser::statementVar() {
     }
     for (;;) {
         if (!varName(name, false) || !expression(true)) {
-            return fail("declaration expected");
+            fail("declaration expected");
         }
         emit(Op::Pop);
         if (!matchChar(',')) {
             break;
         }
         if (!readName(name)) {
-            return fail("name expected");
+            fail(CompileError::nameExpected);
         }
     }
     if (current() != ';' || atEnd()) {
-        return fail("\";\" expected");
+        fail(CompileError::semicolonExpected);
     }
     return true;
 }
@@ -105,7 +102,7 @@ bool Parser::statementVar() {
 // Declares a "var" name; the main token keeps it, as the expression that follows reads it.
 bool Parser::varName(const std::string& name, bool forLoop) {
     if (isArgumentOfCurrent(name)) {
-        return fail("var redeclares an argument");
+        fail("var redeclares an argument");
     }
     if (!inFunction()) {
         return !forLoop || emit(Op::ReferenceGlobal, name) != nullptr;
@@ -125,14 +122,14 @@ bool Parser::statementIf() {
             return false;
         }
         link(whenFalse, label());
-        return !errorFlag;
+        return true;
     }
     if (!block()) {
         return false;
     }
     if (!matchKeyword("else")) {
         link(whenFalse, label());
-        return !errorFlag;
+        return true;
     }
     InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
@@ -140,7 +137,7 @@ bool Parser::statementIf() {
         return false;
     }
     link(toEnd, label());
-    return !errorFlag;
+    return true;
 }
 
 // A loop's block context with its break target (returned, to be linked) and continue target
@@ -171,12 +168,12 @@ bool Parser::leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak) {
     link(exitJump, label());
     emit(Op::LeaveBlock);
     link(setBreak, label());
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::statementDo() {
     if (current() != '{') {
-        return fail("\"{\" expected after do");
+        fail("\"{\" expected after do");
     }
     const Asm::Anchor start(*assembler, label());
     emit(Op::EnterBlock);
@@ -188,7 +185,7 @@ bool Parser::statementDo() {
     }
     emit(Op::LeaveBlock);
     if (!matchKeyword("while")) {
-        return fail("\"while\" expected");
+        fail("\"while\" expected");
     }
     link(setContinue, label());
     if (!requireParenthesised()) {
@@ -196,11 +193,11 @@ bool Parser::statementDo() {
     }
     emitJump(Op::JumpIfTrue, start.node());
     link(setBreak, label());
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::statementFor() {
-    if (!require('(', "\"(\" expected")) {
+    if (!require('(', CompileError::openParenthesisExpected)) {
         return false;
     }
     const bool declared = matchKeyword("var");
@@ -227,7 +224,8 @@ bool Parser::forIteration(const std::string& name, bool declared, bool values) {
         return false;
     }
     emit(Op::ForBegin);
-    if (!requireExpression("expression expected") || !require(')', "\")\" expected")) {
+    if (!requireExpression(CompileError::expressionExpected) ||
+        !require(')', CompileError::closeParenthesisExpected)) {
         return false;
     }
     emit(values ? Op::ForOfStart : Op::ForInStart);
@@ -243,13 +241,13 @@ bool Parser::forCounting(std::string firstName, bool declared) {
     bool nameRead = !firstName.empty();
     while (nameRead || !(current() == ';' && !atEnd())) {
         if (!nameRead && !readName(firstName)) {
-            return fail("name expected");
+            fail(CompileError::nameExpected);
         }
         if (declared && !varName(firstName, false)) {
             return false;
         }
         if (!expression(true)) {
-            return fail("expression expected");
+            fail(CompileError::expressionExpected);
         }
         emit(Op::Pop);
         nameRead = false;
@@ -257,29 +255,26 @@ bool Parser::forCounting(std::string firstName, bool declared) {
             break;
         }
     }
-    if (!require(';', "\";\" expected")) {
+    if (!require(';', CompileError::semicolonExpected)) {
         return false;
     }
     const Asm::Anchor condition(*assembler, label());
     if (!expression()) {
-        if (errorFlag) {
-            return false;
-        }
         emit(Op::PushBoolean, "true");
     }
-    if (!require(';', "\";\" expected")) {
+    if (!require(';', CompileError::semicolonExpected)) {
         return false;
     }
     InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
     InstructionNode* toBody = emitJump(Op::Jump);
     const Asm::Anchor step(*assembler, label());
     while (!matchChar(')')) {
-        if (!requireExpression("expression expected")) {
+        if (!requireExpression(CompileError::expressionExpected)) {
             return false;
         }
         emit(Op::Pop);
         if (!matchChar(',') && current() != ')') {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
     }
     emitJump(Op::Jump, condition.node());
@@ -299,20 +294,20 @@ bool Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
     InstructionNode* end = label();
     link(setBreak, end);
     link(exitJump, end);
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::statementSwitch() {
-    if (!requireParenthesised() || !require('{', "\"{\" expected")) {
+    if (!requireParenthesised() || !require('{', CompileError::openBraceExpected)) {
         return false;
     }
     emit(Op::EnterBlock);
     InstructionNode* setBreak = emitJump(Op::SetBreak);
     emit(Op::SwitchValue);
     if (!matchKeyword("case")) {
-        return fail("\"case\" expected");
+        fail("\"case\" expected");
     }
-    if (!requireExpression("case value expected") || !require(':', "\":\" expected")) {
+    if (!requireExpression(CompileError::caseValueExpected) || !require(':', CompileError::colonExpected)) {
         return false;
     }
     emit(Op::PushSwitchValue);
@@ -320,12 +315,13 @@ bool Parser::statementSwitch() {
     InstructionNode* test = emitJump(Op::JumpIfFalse);
     while (!matchChar('}')) {
         if (atEnd()) {
-            return fail("\"}\" expected");
+            fail(CompileError::closeBraceExpected);
         }
         if (matchKeyword("case")) {
             InstructionNode* fallThrough = emitJump(Op::Jump);
             link(test, label());
-            if (!requireExpression("case value expected") || !require(':', "\":\" expected")) {
+            if (!requireExpression(CompileError::caseValueExpected) ||
+                !require(':', CompileError::colonExpected)) {
                 return false;
             }
             emit(Op::PushSwitchValue);
@@ -333,7 +329,7 @@ bool Parser::statementSwitch() {
             test = emitJump(Op::JumpIfFalse);
             link(fallThrough, label());
         } else if (matchKeyword("default")) {
-            if (!require(':', "\":\" expected")) {
+            if (!require(':', CompileError::colonExpected)) {
                 return false;
             }
             link(test, label());
@@ -349,7 +345,7 @@ bool Parser::statementSwitch() {
 // first instruction of the finally body, and the catch block sets the same targets again.
 bool Parser::statementTry() {
     if (current() != '{') {
-        return fail("\"{\" expected after try");
+        fail("\"{\" expected after try");
     }
     emit(Op::EnterBlock);
     emit(Op::TryMark);
@@ -373,14 +369,15 @@ bool Parser::statementTry() {
     InstructionNode* catchFinally = nullptr;
     if (matchKeyword("catch")) {
         std::string name;
-        if (!require('(', "\"(\" expected") || !readName(name) || !require(')', "\")\" expected")) {
-            return fail("catch variable expected");
+        if (!require('(', CompileError::openParenthesisExpected) || !readName(name) ||
+            !require(')', CompileError::closeParenthesisExpected)) {
+            fail("catch variable expected");
         }
         link(setCatch, emit(Op::CatchStackTrace));
         emit(Op::ReferenceGlobal, name);
         emit(Op::StoreReference);
         if (current() != '{') {
-            return fail("\"{\" expected");
+            fail(CompileError::openBraceExpected);
         }
         emit(Op::EnterBlock);
         catchFinally = emitJump(Op::SetFinally);
@@ -393,13 +390,13 @@ bool Parser::statementTry() {
         emit(Op::LeaveBlock);
         if (!matchKeyword("finally")) {
             link(toEnd, label());
-            return !errorFlag;
+            return true;
         }
     } else if (!matchKeyword("finally")) {
-        return fail("\"catch\" or \"finally\" expected");
+        fail("\"catch\" or \"finally\" expected");
     }
     if (current() != '{') {
-        return fail("\"{\" expected");
+        fail(CompileError::openBraceExpected);
     }
     link(toEnd, emit(Op::EnterBlock));
     InstructionNode* body = label();
@@ -413,10 +410,8 @@ bool Parser::statementTry() {
 
 // A call inside a handler is no tail call: the handler must still run in this function's frame.
 bool Parser::handlerBlock() {
-    ++handlers();
-    const bool ok = block();
-    --handlers();
-    return ok;
+    const Zelo::Kor::Language::TemporaryChange<std::uint32_t> inHandler(handlers(), handlers() + 1);
+    return block();
 }
 
 bool Parser::statementReturnValue() {
@@ -432,7 +427,7 @@ bool Parser::statementYield() {
 bool Parser::statementReturn(std::uint32_t kind) {
     if (current() == ';' && !atEnd()) {
         emit(Op::PushUndefined);
-    } else if (!requireExpression("expression expected")) {
+    } else if (!requireExpression(CompileError::expressionExpected)) {
         return false;
     }
     return emitReturn(kind) != nullptr;
@@ -444,15 +439,12 @@ InstructionNode* Parser::emitReturn(std::uint32_t kind) {
     if (handlers() == 0) {
         return emit(kind);
     }
-    const bool optimizing = assembler->isOptimizing();
-    assembler->setOptimizing(false);
-    InstructionNode* node = emit(kind);
-    assembler->setOptimizing(optimizing);
-    return node;
+    const auto unfused = assembler->pauseOptimizing();
+    return emit(kind);
 }
 
 bool Parser::statementThrow() {
-    return requireExpression("expression expected") && emit(Op::Throw) != nullptr;
+    return requireExpression(CompileError::expressionExpected) && emit(Op::Throw) != nullptr;
 }
 
 } // namespace Nuvra::Script

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/language/temporary-change.hpp"
 #include "script/compiler/asm.hpp"
+#include "script/compiler/compile-errors.hpp"
 #include "script/compiler/input.hpp"
 #include "script/compiler/token.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
@@ -74,19 +76,13 @@ private:
         std::uint32_t level = 0;
     };
 
-    // Counts one level of nesting for as long as it lives.
-    class Nesting {
-    public:
-        explicit Nesting(Parser& parser);
-        ~Nesting() { --parser.depth; }
-        Nesting(const Nesting&) = delete;
-        Nesting& operator=(const Nesting&) = delete;
-        bool ok() const { return allowed; }
+    // Thrown by fail() and caught where parsing starts; the message is kept in `error`.
+    struct Failure {};
 
-    private:
-        Parser& parser;
-        bool allowed;
-    };
+    using Nesting = Zelo::Kor::Language::TemporaryChange<int>;
+    // The nesting level one deeper, held by a Nesting for as long as it lives; one level too
+    // many fails.
+    int deeper();
 
     // Emitting, with the place after the last token consumed.
     InstructionNode* emit(std::uint32_t kind, std::string_view text = {});
@@ -96,7 +92,8 @@ private:
     InstructionNode* label() { return emit(Op::Label); }
     InstructionNode* accepted(InstructionNode* node);
     void link(InstructionNode* jump, InstructionNode* target);
-    bool fail(const char* message);
+    // Records the first compile error and leaves the parse; never returns.
+    [[noreturn]] void fail(const char* message);
 
     // Reading.
     char current() const { return input->current(); }
@@ -188,7 +185,6 @@ private:
     std::uint32_t topLevelHints = 0;
     std::uint32_t topLevelHandlers = 0;
     int depth = 0;
-    bool errorFlag = false;
     std::string error;
 };
 

@@ -1,6 +1,7 @@
 #include "script/runtime/executive/executive.hpp"
 
 #include "base/language/error.hpp"
+#include "base/language/temporary-change.hpp"
 #include "script/compiler/asm.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
@@ -14,19 +15,9 @@
 namespace Nuvra::Script {
 
 using Zelo::Kor::Language::Error;
+using Zelo::Kor::Language::TemporaryChange;
 
 namespace {
-
-class DepthGuard {
-public:
-    explicit DepthGuard(std::uint32_t& depth) : depth(depth) { ++depth; }
-    ~DepthGuard() { --depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    std::uint32_t& depth;
-};
 
 TPointer<Variable> undefinedValue() {
     return getValueUndefined().get();
@@ -79,7 +70,7 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
     if (nativeCallDepth >= maximumNativeCallDepth) {
         throw Error("too many nested calls");
     }
-    const DepthGuard depth(nativeCallDepth);
+    const TemporaryChange<std::uint32_t> deeper(nativeCallDepth, nativeCallDepth + 1);
     const TPointer<InstructionContext> held(newCallContext());
     InstructionContext& context = *held;
     context.push(function);

@@ -64,7 +64,12 @@ inline void pushBoolean(InstructionContext* context, bool value) {
     context->push(context->booleanValue(value));
 }
 
-// The value as a reference, or the script error `message` raised (and null answered).
+// Error texts raised by more than one procedure.
+inline constexpr const char* errorNotAssignable = "assign of a non reference";
+inline constexpr const char* errorNotAReference = "not a reference";
+
+// The value as a reference; anything else throws `message`, which the run loop raises as the
+// script error of the running instruction. Never null.
 VariableReferenceObject* asReference(InstructionContext* context, Variable* value, const char* message);
 
 } // namespace Nuvra::Script
