@@ -6,7 +6,6 @@
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 namespace Nuvra::Script {
@@ -22,11 +21,6 @@ inline Symbol symbolOf(Variable* operand) {
 // Kinds that address an argument or a local variable keep its index in a symbol operand.
 inline std::uint32_t indexOf(Variable* operand) {
     return static_cast<VariableSymbol*>(operand)->value;
-}
-
-// Every NaN a script sees is the one with its sign bit set.
-inline double canonicalNumber(double x) {
-    return std::isnan(x) ? notANumber() : x;
 }
 
 inline TPointer<Variable> newNumber(double x) {

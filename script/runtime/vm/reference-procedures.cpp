@@ -182,12 +182,8 @@ void instructionInstanceOf(InstructionContext* context, Variable*) {
     bool found = false;
     if (function->getOwnPrototype(holder) && holder != nullptr) {
         const Variable* wanted = holder->prototype.get();
-        // A chain that loops back on itself is walked no longer than one visit per object.
-        std::uint32_t budget = 1u << 20;
-        for (Variable* link = value->instancePrototype(); link != nullptr && !found && budget-- > 0;
-             link = link->instancePrototype()) {
-            found = link == wanted;
-        }
+        found = walkPrototypeChain(value->instancePrototype(),
+                                   [wanted](Variable* link) { return link == wanted; }) != nullptr;
     }
     pushBoolean(context, found);
 }
