@@ -25,6 +25,12 @@ bool isIdentifier(const std::string& name) {
 // A function as a statement or an operand. A named function stated on its own is assigned to
 // its name; in operand position a function is a value; an anonymous function stated on its own
 // is dropped.
+// function f(a) { S }:
+//          ReferenceGlobal:f (in a function: ReferenceVariable)   (a declaration only)
+//          Function>entry-end Jump>after
+//   entry: Nop S PushUndefined Return
+//   end:   Nop
+//   after: AssignPop (a declaration) or Label, then Pop for an anonymous function stated alone
 bool Parser::statementFunction(bool operand) {
     std::string name;
     const bool named = current() != '(' && readName(name);

@@ -215,6 +215,12 @@ bool Parser::statementFor() {
     return forCounting(name, declared);
 }
 
+// for (x in o) S, and "of" alike:
+//          ReferenceGlobal:x (a local: ReferenceVariable) ForBegin o ForInStart (of: ForOfStart)
+//   test:  JumpIfFalse>end Jump>body
+//   step:  ForNext Jump>test
+//   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
+//   end:   Label
 bool Parser::forIteration(const std::string& name, bool declared, bool values) {
     if (declared) {
         if (!varName(name, true)) {
@@ -237,6 +243,12 @@ bool Parser::forIteration(const std::string& name, bool declared, bool values) {
     return loopBody(step, test);
 }
 
+// for (init; cond; next) S:
+//          init Pop ...
+//   cond:  cond (none: PushBoolean:true) JumpIfFalse>end Jump>body
+//   step:  next Pop ... Jump>cond
+//   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
+//   end:   Label
 bool Parser::forCounting(std::string firstName, bool declared) {
     bool nameRead = !firstName.empty();
     while (nameRead || !(current() == ';' && !atEnd())) {
@@ -297,6 +309,15 @@ bool Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
     return true;
 }
 
+// switch (v) { case a: A case b: B default: D }:
+//          v EnterBlock SetBreak>out SwitchValue
+//          a PushSwitchValue Equal JumpIfFalse>next
+//          A Jump>bodyB                          (a case falls through into the next body)
+//   next:  b PushSwitchValue Equal JumpIfFalse>dflt
+//   bodyB: B
+//   dflt:  D                                     (no default: the last test goes to end)
+//   end:   LeaveBlock
+//   out:   Label                                 (where break goes)
 bool Parser::statementSwitch() {
     if (!requireParenthesised() || !require('{', CompileError::openBraceExpected)) {
         return false;
@@ -341,8 +362,17 @@ bool Parser::statementSwitch() {
     return leaveBlock(test, setBreak);
 }
 
-// The finally block runs on every way out of the try block: its target (kind 62) names the
+// The finally block runs on every way out of the try block: its target (SetFinally) names the
 // first instruction of the finally body, and the catch block sets the same targets again.
+// try { A } catch (e) { B } finally { C }:
+//          EnterBlock TryMark SetCatch>catch SetFinally>fin
+//          SetBreakAfterFinally>brk SetContinueAfterFinally>cnt SetReturnAfterFinally>ret
+//          SetThrowAfterFinally>thr A LeaveBlock Jump>end
+//   brk:   Break  cnt: Continue  ret: Return  thr: Throw   (each way out, resumed after C)
+//   catch: CatchStackTrace ReferenceGlobal:e StoreReference EnterBlock SetFinally>fin
+//          SetBreakAfterFinally>brk ... SetThrowAfterFinally>thr B LeaveBlock
+//   end:   EnterBlock                            (no finally: Label, and the statement ends)
+//   fin:   C LeaveBlock
 bool Parser::statementTry() {
     if (current() != '{') {
         fail("\"{\" expected after try");
