@@ -2,6 +2,7 @@
 
 #include "base/memory/thread-memory.hpp"
 
+#include <new>
 #include <utility>
 
 namespace Zelo::Kor::ManagedMemory {
@@ -34,6 +35,8 @@ namespace {
 // How far the shortcut of lossCheck looks: links to follow, and link nodes to read in all.
 constexpr int nearbyDepth = 8;
 constexpr int nearbyBudget = 32;
+// Frees that can wait in the queue before it must grow.
+constexpr std::size_t reservedPendingFrees = 256;
 
 } // namespace
 
@@ -102,7 +105,14 @@ void Object::relinkPointerX(PointerXNode* node, Object* newObject, void* newTarg
 }
 
 void Object::collectCycle() {
-    if (isUnreachable(nextCycleStamp())) {
+    bool unreachable = false;
+    try {
+        unreachable = isUnreachable(nextCycleStamp());
+    } catch (const std::bad_alloc&) {
+        // No memory for the walk (releases run while a failed allocation unwinds): the object
+        // is kept, as a reachable one would be; a leak is better than a throw from a release.
+    }
+    if (unreachable) {
         clearBackLinks();
         freeMemory();
     }
@@ -145,9 +155,23 @@ void Object::freeMemory() {
     ThreadScratch& scratch = threadScratch();
     if (scratch.freeing) {
         // The queue owns the free from now on: with a null deleteMemory the waiting object
-        // cannot be queued a second time by a release that reaches it before its turn.
-        scratch.pendingFrees.push_back({this, std::exchange(deleteMemory, nullptr)});
+        // cannot be queued a second time by a release that reaches it before its turn. With no
+        // memory to queue it (a failed allocation unwinding), it is freed at once, nested.
+        const DeleteMemory free = std::exchange(deleteMemory, nullptr);
+        try {
+            scratch.pendingFrees.push_back({this, free});
+        } catch (const std::bad_alloc&) {
+            deleteMemory = free;
+            free(memoryThis);
+        }
         return;
+    }
+    // Room kept ahead, so that frees made while memory is short rarely need more.
+    if (scratch.pendingFrees.capacity() < reservedPendingFrees) {
+        try {
+            scratch.pendingFrees.reserve(reservedPendingFrees);
+        } catch (const std::bad_alloc&) {
+        }
     }
     scratch.freeing = true;
     try {

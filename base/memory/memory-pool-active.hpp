@@ -60,7 +60,9 @@ public:
     }
 
     static void pushFree(MemoryPool& pool, T* object) {
-        reset(object);
+        if (!reset(object)) {
+            return;
+        }
         if (pool.push(linkOf(object))) {
             releaseChain(pool.detachTrimChain());
         }
@@ -120,14 +122,21 @@ private:
         }
     }
 
-    static void reset(T* object) {
+    // False when the object could not be built again for lack of memory: its block is then back
+    // in the size class. A free must not throw, least of all while a failed allocation unwinds.
+    static bool reset(T* object) {
         if constexpr (requires { object->memoryPoolReset(); }) {
             object->memoryPoolReset();
         } else {
             void* link = linkOf(object);
             std::destroy_at(object);
-            constructAt(link);
+            try {
+                constructAt(link);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
         }
+        return true;
     }
 
     // Objects released by a destructor here may come back to this same pool; the loop

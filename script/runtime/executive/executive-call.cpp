@@ -101,7 +101,16 @@ template <typename Compile> int ExecutiveX_::splice(InstructionContext& context,
     context.removeFinishedRuns();
     InstructionNode* guard = code.assembleProgramCounter(Op::Jump, nullptr, {});
     InstructionNode* entry = code.assemble(Op::Nop, {});
-    const int result = compile();
+    int result = compileFailed;
+    try {
+        result = compile();
+    } catch (...) {
+        // Out of memory while compiling: the block goes as a failed compile's does, with no
+        // allocation on the way.
+        removeSplicedRun(*getProgram(), guard, getProgram()->getTail());
+        code.emptyLinkMap();
+        throw;
+    }
     if (result != compileSucceeded) {
         removeSplicedRun(*getProgram(), guard, code.assemble(Op::Nop, {}));
         code.emptyLinkMap();

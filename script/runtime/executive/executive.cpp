@@ -15,6 +15,7 @@
 #include "script/runtime/vm/script-memory.hpp"
 
 #include <exception>
+#include <new>
 
 namespace Nuvra::Script {
 
@@ -29,6 +30,8 @@ template <typename Work> bool guarded(String& errorText, Work&& work) {
     } catch (const Error& error) {
         errorText = "Error: ";
         errorText += error.getMessage();
+    } catch (const std::bad_alloc&) {
+        errorText = "Error: out of memory";
     } catch (const std::exception& error) {
         const char* what = error.what();
         errorText = "Error: ";

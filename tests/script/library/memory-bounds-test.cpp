@@ -39,8 +39,12 @@ BoundedRun runWithin(const std::string& source, std::uint64_t headroom) {
         close(channel[0]);
         rlimit limit{cap, cap};
         setrlimit(RLIMIT_AS, &limit);
-        std::string text;
-        inExecutive([&] { text = run(source).text(); });
+        // The child's only thread runs the script: no thread of its own, whose arena and stack
+        // would take much of the cap.
+        std::string text = "initialisation failed";
+        if (initExecutive(0, nullptr, nullptr)) {
+            text = run(source).text();
+        }
         const ssize_t written = write(channel[1], text.data(), text.size());
         _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }
@@ -105,4 +109,28 @@ TEST(MemoryBounds, ExecutedAndIncludedTextLeftEarlyIsFreed) {
                                      256 * megabytes);
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.text, std::to_string(2 * 3000 * steps + 3000) + " done");
+}
+
+// Allocation failure in script work is the script error "out of memory", which a catch sees; no
+// release on the way out allocates, and the process never dies of a signal.
+TEST(MemoryBounds, RunningOutOfMemoryIsACatchableError) {
+    SKIP_UNDER_SANITIZERS();
+    const char* const cases[][2] = {
+        {"var a = []; for (var i = 0; ; i++) { a[a.length] = 'x' + i; }", "a push loop"},
+        {"var a = []; for (var i = 0; ; i++) { a[a.length] = {v: [i]}; }", "a loop making objects"},
+        {"var s = 'x'; for (var i = 0; i < 64; i++) { s = s + s; }",
+         "a string doubled past the largest length"},
+        {"var a = []; for (var i = 0; ; i++) { a[a.length] = Script.execute('return [' + i + '];'); }",
+         "texts executed"},
+    };
+    for (const auto& [work, what] : cases) {
+        const BoundedRun run = runWithin(std::string("var a = null; var s = null; var message = 'nothing';"
+                                                     "try { ") +
+                                             work +
+                                             " } catch (e) { a = null; s = null; message = e.message; }"
+                                             "return message + ', then ' + Script.execute('return 6 * 7;');",
+                                         64 * megabytes);
+        EXPECT_TRUE(run.exited) << what;
+        EXPECT_EQ(run.text, "out of memory, then 42") << what;
+    }
 }
