@@ -105,30 +105,24 @@ std::uint32_t hexadecimalValue(std::string_view text) {
 
 } // namespace
 
-bool Parser::requireExpression(const char* message) {
+void Parser::requireExpression(const char* message) {
     if (!expression()) {
         fail(message);
     }
-    return true;
 }
 
+// False when no expression starts here; nothing is read then.
 bool Parser::expression(bool nameRead) {
     if (nameRead) {
-        if (!chain({Pending::Name, tokenText()}, Want::Value)) {
-            return false;
-        }
+        chain({Pending::Name, tokenText()}, Want::Value);
     } else if (!expressionUnary()) {
         return false;
     }
     Operator op;
-    if (!readOperator(op)) {
-        return false;
-    }
+    readOperator(op);
     while (op.kind != 0) {
         Operator next;
-        if (!expressionTail(op, next)) {
-            return false;
-        }
+        expressionTail(op, next);
         op = next;
     }
     return true;
@@ -138,56 +132,50 @@ bool Parser::parenthesised() {
     if (!matchChar('(')) {
         return false;
     }
-    return requireExpression(CompileError::expressionExpected) &&
-           require(')', CompileError::closeParenthesisExpected);
-}
-
-bool Parser::requireParenthesised() {
-    if (!parenthesised()) {
-        fail(CompileError::openParenthesisExpected);
-    }
+    requireExpression(CompileError::expressionExpected);
+    require(')', CompileError::closeParenthesisExpected);
     return true;
 }
 
+void Parser::requireParenthesised() {
+    if (!parenthesised()) {
+        fail(CompileError::openParenthesisExpected);
+    }
+}
+
 // Precedence climbing: the left operand of op is on the stack.
-bool Parser::expressionTail(Operator op, Operator& next) {
+void Parser::expressionTail(Operator op, Operator& next) {
     const Nesting nesting(depth, deeper());
     next = {};
     if (op.kind == questionKind) {
-        return conditional();
+        conditional();
+        return;
     }
     if (!expressionUnary()) {
         fail(CompileError::operandExpected);
     }
-    if (!readOperator(next)) {
-        return false;
-    }
+    readOperator(next);
     while (next.kind != 0 &&
            (next.precedence > op.precedence || (next.precedence == op.precedence && next.rightAssociative))) {
         Operator after;
-        if (!expressionTail(next, after)) {
-            return false;
-        }
+        expressionTail(next, after);
         next = after;
     }
-    return emit(op.kind) != nullptr;
+    emit(op.kind);
 }
 
-bool Parser::conditional() {
+void Parser::conditional() {
     InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
-    if (!requireExpression(CompileError::expressionExpected) || !require(':', CompileError::colonExpected)) {
-        return false;
-    }
+    requireExpression(CompileError::expressionExpected);
+    require(':', CompileError::colonExpected);
     InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
-    if (!requireExpression(CompileError::expressionExpected)) {
-        return false;
-    }
+    requireExpression(CompileError::expressionExpected);
     link(toEnd, emit(Op::Nop));
-    return true;
 }
 
-bool Parser::readOperator(Operator& op) {
+// A binary operator, or kind 0 where none follows.
+void Parser::readOperator(Operator& op) {
     op = {};
     // Any other name where an operator could stand ends the expression: what may follow is
     // for the caller to judge ('{a:1 b:2}', a statement without ";" before the next one).
@@ -197,15 +185,14 @@ bool Parser::readOperator(Operator& op) {
         } else if (matchKeyword("in")) {
             op = {Op::In, 10, false};
         }
-        return true;
+        return;
     }
     for (const OperatorText& candidate : binaryOperators) {
         if (matchOperatorText(candidate.text)) {
             op = {candidate.kind, candidate.precedence, candidate.precedence <= 3};
-            return true;
+            return;
         }
     }
-    return true;
 }
 
 bool Parser::isAssignmentNext() {
@@ -220,36 +207,40 @@ bool Parser::isAssignmentNext() {
     return peekText(">>>=");
 }
 
+// False when no operand starts here.
 bool Parser::expressionUnary() {
     const Nesting nesting(depth, deeper());
     if (matchKeyword("typeof")) {
         if (!matchChar('(')) {
             fail("\"(\" expected after typeof");
         }
-        return requireExpression(CompileError::expressionExpected) &&
-               require(')', CompileError::closeParenthesisExpected) && emit(Op::TypeOf);
+        requireExpression(CompileError::expressionExpected);
+        require(')', CompileError::closeParenthesisExpected);
+        emit(Op::TypeOf);
+        return true;
     }
     if (matchKeyword("function")) {
-        return statementFunction(true);
+        statementFunction(true);
+        return true;
     }
     if (matchKeyword("new")) {
         emit(Op::NewObject);
         emit(Op::Duplicate);
         std::string name;
         if (readName(name)) {
-            return chain({Pending::Name, name}, Want::Value, true);
+            chain({Pending::Name, name}, Want::Value, true);
+        } else if (parenthesised()) {
+            chain({Pending::CallResult, {}}, Want::Value, true);
+        } else {
+            fail("constructor expected");
         }
-        if (parenthesised()) {
-            return chain({Pending::CallResult, {}}, Want::Value, true);
-        }
-        fail("constructor expected");
+        return true;
     }
     if (matchKeyword("delete")) {
         std::string name;
         if (readName(name)) {
-            return chain({Pending::Name, name}, Want::Delete);
-        }
-        if (!leadingPoint(Want::Delete)) {
+            chain({Pending::Name, name}, Want::Delete);
+        } else if (!leadingPoint(Want::Delete)) {
             fail("name expected after delete");
         }
         return true;
@@ -258,36 +249,44 @@ bool Parser::expressionUnary() {
         return true;
     }
     if (parenthesised()) {
-        return chain({Pending::CallResult, {}}, Want::Value);
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (current() == '{') {
-        return objectLiteral() && chain({Pending::CallResult, {}}, Want::Value);
+        objectLiteral();
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (current() == '[') {
-        return arrayLiteral() && chain({Pending::CallResult, {}}, Want::Value);
+        arrayLiteral();
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     return expressionPrefix();
 }
 
-// A name with its chain, a number or a string, each followed by its chain.
+// A name with its chain, a number or a string, each followed by its chain; false when none
+// starts here.
 bool Parser::literal() {
     token.reset();
     if (token.readIdentifier()) {
-        return chain({Pending::Name, tokenText()}, Want::Value);
+        chain({Pending::Name, tokenText()}, Want::Value);
+        return true;
     }
     if (token.readNumber()) {
         const std::string text = tokenText();
         if (token.type == TokenHexadecimal) {
-            if (accepted(assembler->assembleNumber(hexadecimalValue(text), place)) == nullptr) {
-                return false;
-            }
-        } else if (emit(Op::PushNumber, text) == nullptr) {
-            return false;
+            accepted(assembler->assembleNumber(hexadecimalValue(text), place));
+        } else {
+            emit(Op::PushNumber, text);
         }
-        return chain({Pending::CallResult, {}}, Want::Value);
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (token.readString()) {
-        return emit(Op::PushString, tokenText()) && chain({Pending::CallResult, {}}, Want::Value);
+        emit(Op::PushString, tokenText());
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (token.type == TokenString) {
         fail("unterminated string");
@@ -295,7 +294,7 @@ bool Parser::literal() {
     return false;
 }
 
-// "this" written as a leading point: ".length" is this.length.
+// "this" written as a leading point: ".length" is this.length. False when no point is next.
 bool Parser::leadingPoint(Want want) {
     if (current() != '.' || !matchChar('.')) {
         return false;
@@ -309,9 +308,11 @@ bool Parser::leadingPoint(Want want) {
     if (findReserved(name) != nullptr) {
         fail(CompileError::reservedMemberName);
     }
-    return chain({Pending::Member, name}, want);
+    chain({Pending::Member, name}, want);
+    return true;
 }
 
+// False when no prefix operator or leading point starts here.
 bool Parser::expressionPrefix() {
     struct Prefix {
         const char* text;
@@ -334,55 +335,40 @@ bool Parser::expressionPrefix() {
         }
         const Want want = prefix.reference ? Want::Reference : Want::Value;
         std::string name;
-        bool ok = false;
         if (readName(name)) {
-            ok = chain({Pending::Name, name}, want);
-        } else if (leadingPoint(want)) {
-            ok = true;
-        } else if (!prefix.reference) {
-            ok = literal();
-        }
-        if (!ok) {
+            chain({Pending::Name, name}, want);
+        } else if (!leadingPoint(want) && (prefix.reference || !literal())) {
             fail("name or literal expected after prefix operator");
         }
-        return emit(prefix.kind) != nullptr;
+        emit(prefix.kind);
+        return true;
     }
     return false;
 }
 
 // The last element of a chain stays pending until what follows shows what it must become.
-bool Parser::chain(ChainElement element, Want want, bool constructor) {
+void Parser::chain(ChainElement element, Want want, bool constructor) {
     for (;;) {
         if (current() == '.' && !atEnd()) {
-            if (!memberStep(element, want)) {
-                return false;
-            }
-            continue;
-        }
-        if (current() == '[' && !atEnd()) {
+            memberStep(element, want);
+        } else if (current() == '[' && !atEnd()) {
             matchChar('[');
-            if (!emitElement(element, Want::Value) || !requireExpression("index expected") ||
-                !require(']', CompileError::closeBracketExpected)) {
-                return false;
-            }
+            emitElement(element, Want::Value);
+            requireExpression("index expected");
+            require(']', CompileError::closeBracketExpected);
             element = {Pending::Index, {}};
-            continue;
+        } else if (current() == '(' && !atEnd()) {
+            call(element, constructor);
+        } else {
+            nameEnd(element, want, constructor);
+            return;
         }
-        if (current() == '(' && !atEnd()) {
-            if (!call(element, constructor)) {
-                return false;
-            }
-            continue;
-        }
-        return nameEnd(element, want, constructor);
     }
 }
 
-bool Parser::memberStep(ChainElement& element, Want want) {
+void Parser::memberStep(ChainElement& element, Want want) {
     matchChar('.');
-    if (!emitElement(element, Want::Value)) {
-        return false;
-    }
+    emitElement(element, Want::Value);
     std::string name;
     if (!readName(name)) {
         fail(CompileError::memberNameExpected);
@@ -393,16 +379,13 @@ bool Parser::memberStep(ChainElement& element, Want want) {
     element = {Pending::Member, name};
     if (current() == '(' && want == Want::Value && (name == "call" || name == "apply")) {
         matchChar('(');
-        if (!specialCall(name)) {
-            return false;
-        }
+        specialCall(name);
         element = {Pending::CallResult, {}};
     }
-    return true;
 }
 
 // f.call(this, arguments...) and f.apply(this, array): the function is on the stack.
-bool Parser::specialCall(const std::string& name) {
+void Parser::specialCall(const std::string& name) {
     if (!expression()) {
         fail("\"this\" argument expected");
     }
@@ -422,29 +405,28 @@ bool Parser::specialCall(const std::string& name) {
         arguments = true;
     }
     if (name == "call") {
-        return emit(Op::CallWithThis) != nullptr;
+        emit(Op::CallWithThis);
+        return;
     }
     if (!arguments) {
         emit(Op::NewArray);
         emit(Op::AppendArgument);
     }
-    return emit(Op::Apply) != nullptr;
+    emit(Op::Apply);
 }
 
 // A call, or in constructor mode the construction: the callee first, then the arguments.
-bool Parser::call(ChainElement& element, bool& constructor) {
+void Parser::call(ChainElement& element, bool& constructor) {
     InstructionNode* callee = nullptr;
     const bool member = element.type == Pending::Member && !constructor;
-    if (!member && !emitElement(element, Want::Value, &callee)) {
-        return false;
+    if (!member) {
+        emitElement(element, Want::Value, &callee);
     }
     if (constructor) {
         emit(Op::SetPrototype);
     }
     matchChar('(');
-    if (!argumentList()) {
-        return false;
-    }
+    argumentList();
     if (constructor) {
         // The construction ends at its argument list: what follows works on the new object.
         constructor = false;
@@ -459,21 +441,18 @@ bool Parser::call(ChainElement& element, bool& constructor) {
         emit(Op::Call);
     }
     element = {Pending::CallResult, {}};
-    return true;
 }
 
-bool Parser::argumentList() {
+void Parser::argumentList() {
     emit(Op::NewArgumentList);
     if (matchChar(')')) {
-        return true;
+        return;
     }
     for (;;) {
-        if (!requireExpression(CompileError::argumentExpected)) {
-            return false;
-        }
+        requireExpression(CompileError::argumentExpected);
         emit(Op::AppendArgument);
         if (matchChar(')')) {
-            return true;
+            return;
         }
         if (!matchChar(',')) {
             fail(CompileError::closeParenthesisExpected);
@@ -481,56 +460,56 @@ bool Parser::argumentList() {
     }
 }
 
-bool Parser::nameEnd(ChainElement& element, Want want, bool constructor) {
+void Parser::nameEnd(ChainElement& element, Want want, bool constructor) {
     if (constructor) {
         // "new F" is "new F()".
         emitElement(element, Want::Value);
         emit(Op::SetPrototype);
         emit(Op::NewArgumentList);
         emit(Op::CallConstructor);
-        return emit(Op::ConstructResult) != nullptr;
+        emit(Op::ConstructResult);
+        return;
     }
     if (want == Want::Value && isAssignmentNext()) {
         want = Want::Reference;
     }
-    if (!emitElement(element, want)) {
-        return false;
-    }
+    emitElement(element, want);
     if (want == Want::Delete) {
-        return true;
+        return;
     }
     if (matchOperatorText("++")) {
-        return emit(Op::PostIncrement) != nullptr;
+        emit(Op::PostIncrement);
+    } else if (matchOperatorText("--")) {
+        emit(Op::PostDecrement);
     }
-    if (matchOperatorText("--")) {
-        return emit(Op::PostDecrement) != nullptr;
-    }
-    return true;
 }
 
-bool Parser::emitElement(const ChainElement& element, Want want, InstructionNode** node) {
+void Parser::emitElement(const ChainElement& element, Want want, InstructionNode** node) {
     static constexpr std::uint32_t memberKinds[] = {Op::Member, Op::ReferenceMember, Op::DeleteMember};
     static constexpr std::uint32_t indexKinds[] = {Op::Element, Op::ReferenceElement, Op::DeleteElement};
     const auto column = static_cast<std::size_t>(want);
     switch (element.type) {
     case Pending::Name:
-        return emitName(element.text, want, node);
+        emitName(element.text, want, node);
+        return;
     case Pending::Member:
-        return emit(memberKinds[column], element.text) != nullptr;
+        emit(memberKinds[column], element.text);
+        return;
     case Pending::Index:
-        return emit(indexKinds[column]) != nullptr;
+        emit(indexKinds[column]);
+        return;
     case Pending::CallResult:
         if (want != Want::Value) {
             fail(want == Want::Delete ? "cannot delete" : CompileError::referenceExpected);
         }
-        return true;
+        return;
     case Pending::None:
         break;
     }
     fail(CompileError::operandExpected);
 }
 
-bool Parser::emitName(const std::string& name, Want want, InstructionNode** node) {
+void Parser::emitName(const std::string& name, Want want, InstructionNode** node) {
     InstructionNode* emitted = nullptr;
     if (const ReservedName* reserved = findReserved(name)) {
         if (want != Want::Value) {
@@ -541,7 +520,7 @@ bool Parser::emitName(const std::string& name, Want want, InstructionNode** node
     } else if (want == Want::Delete) {
         fail("cannot delete a variable");
     } else if (Resolution where; resolve(name, where)) {
-        return emitResolved(where, want);
+        emitResolved(where, want);
     } else if (name == "arguments") {
         hints() |= hintArguments;
         emitted = want == Want::Value ? emit(Op::Arguments) : emit(Op::ReferenceGlobal, name);
@@ -551,10 +530,9 @@ bool Parser::emitName(const std::string& name, Want want, InstructionNode** node
     if (node != nullptr) {
         *node = emitted;
     }
-    return emitted != nullptr;
 }
 
-bool Parser::emitResolved(const Resolution& where, Want want) {
+void Parser::emitResolved(const Resolution& where, Want want) {
     const bool argument = where.kind == NameKind::Argument;
     const bool value = want == Want::Value;
     FunctionScope& scope = functions.back();
@@ -562,18 +540,19 @@ bool Parser::emitResolved(const Resolution& where, Want want) {
         scope.hints |= argument ? hintArguments : hintVariables;
         const std::uint32_t kind = argument ? (value ? Op::Argument : Op::ReferenceArgument)
                                             : (value ? Op::Variable : Op::ReferenceVariable);
-        return emitIndex(kind, where.index) != nullptr;
+        emitIndex(kind, where.index);
+        return;
     }
     scope.hints |= argument ? hintOuterArguments : hintOuterVariables;
     std::uint32_t& depth = argument ? scope.outerArgumentDepth : scope.outerLocalDepth;
     depth = std::max(depth, where.level);
     const std::uint32_t kind = argument ? (value ? Op::OuterArgument : Op::ReferenceOuterArgument)
                                         : (value ? Op::OuterVariable : Op::ReferenceOuterVariable);
-    return emitLevel(kind, where.index, where.level) != nullptr;
+    emitLevel(kind, where.index, where.level);
 }
 
 // The items of a literal up to its closing character; commas are optional and may repeat.
-bool Parser::literalItems(char close, const char* closeMissing, bool (Parser::*item)()) {
+void Parser::literalItems(char close, const char* closeMissing, void (Parser::*item)()) {
     for (;;) {
         if (atEnd()) {
             fail(closeMissing);
@@ -582,21 +561,19 @@ bool Parser::literalItems(char close, const char* closeMissing, bool (Parser::*i
             continue;
         }
         if (matchChar(close)) {
-            return true;
+            return;
         }
-        if (!(this->*item)()) {
-            return false;
-        }
+        (this->*item)();
     }
 }
 
-bool Parser::objectLiteral() {
+void Parser::objectLiteral() {
     matchChar('{');
     emit(Op::NewObject);
-    return literalItems('}', CompileError::closeBraceExpected, &Parser::objectMember);
+    literalItems('}', CompileError::closeBraceExpected, &Parser::objectMember);
 }
 
-bool Parser::objectMember() {
+void Parser::objectMember() {
     token.reset();
     if (!token.readIdentifier() && !token.readString() && !token.readNumber()) {
         fail(CompileError::memberNameExpected);
@@ -604,20 +581,20 @@ bool Parser::objectMember() {
     const std::string key = tokenText();
     emit(Op::Duplicate);
     emit(Op::ReferenceMember, key);
-    if (!require(':', CompileError::colonExpected) || !requireExpression("value expected")) {
-        return false;
-    }
-    return emit(Op::AssignPop) != nullptr;
+    require(':', CompileError::colonExpected);
+    requireExpression("value expected");
+    emit(Op::AssignPop);
 }
 
-bool Parser::arrayLiteral() {
+void Parser::arrayLiteral() {
     matchChar('[');
     emit(Op::NewArray);
-    return literalItems(']', CompileError::closeBracketExpected, &Parser::arrayElement);
+    literalItems(']', CompileError::closeBracketExpected, &Parser::arrayElement);
 }
 
-bool Parser::arrayElement() {
-    return requireExpression("element expected") && emit(Op::Append) != nullptr;
+void Parser::arrayElement() {
+    requireExpression("element expected");
+    emit(Op::Append);
 }
 
 } // namespace Nuvra::Script

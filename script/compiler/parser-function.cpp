@@ -31,7 +31,7 @@ bool isIdentifier(const std::string& name) {
 //   entry: Nop S PushUndefined Return
 //   end:   Nop
 //   after: AssignPop (a declaration) or Label, then Pop for an anonymous function stated alone
-bool Parser::statementFunction(bool operand) {
+void Parser::statementFunction(bool operand) {
     std::string name;
     const bool named = current() != '(' && readName(name);
     if (!named && current() != '(') {
@@ -58,18 +58,14 @@ bool Parser::statementFunction(bool operand) {
 
     matchChar('(');
     functions.emplace_back();
-    if (!formalArguments(functions.back()) || !block()) {
-        return false;
-    }
+    formalArguments(functions.back());
+    block();
     emit(Op::PushUndefined);
     emit(Op::Return);
     const FunctionScope scope = std::move(functions.back());
     functions.pop_back();
 
     InstructionNode* end = emit(Op::Nop);
-    if (end == nullptr) {
-        return false;
-    }
     InstructionNode* after = declaration ? emit(Op::AssignPop) : label();
     link(around, after);
     placeAt(entry, entryPlace);
@@ -82,27 +78,24 @@ bool Parser::statementFunction(bool operand) {
     if (!named && !operand) {
         emit(Op::Pop);
     }
-    return true;
 }
 
-bool Parser::statementFunctionDeclaration() {
-    return statementFunction(false);
+void Parser::statementFunctionDeclaration() {
+    statementFunction(false);
 }
 
-bool Parser::formalArguments(FunctionScope& scope) {
+void Parser::formalArguments(FunctionScope& scope) {
     if (matchChar(')')) {
-        return true;
+        return;
     }
     for (std::uint32_t index = 0;; ++index) {
         std::string name;
         if (!readName(name)) {
             fail(CompileError::argumentNameExpected);
         }
-        if (!addArgument(scope, name, index)) {
-            return false;
-        }
+        addArgument(scope, name, index);
         if (matchChar(')')) {
-            return true;
+            return;
         }
         if (!matchChar(',')) {
             fail(CompileError::closeParenthesisExpected);
@@ -110,12 +103,11 @@ bool Parser::formalArguments(FunctionScope& scope) {
     }
 }
 
-bool Parser::addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index) {
+void Parser::addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index) {
     if (name == "arguments") {
         fail("an argument may not be named arguments");
     }
     scope.arguments[name] = index;
-    return true;
 }
 
 bool Parser::declareParameters(const std::vector<std::string>& names) {

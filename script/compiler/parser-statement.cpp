@@ -2,24 +2,22 @@
 
 namespace Nuvra::Script {
 
-bool Parser::statement() {
+void Parser::statement() {
     const Nesting nesting(depth, deeper());
     if (matchChar(';')) {
-        return true;
+        return;
     }
-    bool matched = false;
-    const bool ok = keywordStatement(matched);
-    if (matched) {
-        return ok;
+    if (keywordStatement()) {
+        return;
     }
     if (!expression()) {
         fail(CompileError::statementExpected);
     }
     emit(Op::Pop);
-    return require(';', CompileError::semicolonExpected);
+    require(';', CompileError::semicolonExpected);
 }
 
-bool Parser::block() {
+void Parser::block() {
     if (!matchChar('{')) {
         fail(CompileError::openBraceExpected);
     }
@@ -27,22 +25,24 @@ bool Parser::block() {
         if (atEnd()) {
             fail(CompileError::closeBraceExpected);
         }
-        if (!statement()) {
-            return false;
-        }
+        statement();
     }
-    return true;
 }
 
-bool Parser::blockOrStatement() {
-    return current() == '{' ? block() : statement();
+void Parser::blockOrStatement() {
+    if (current() == '{') {
+        block();
+    } else {
+        statement();
+    }
 }
 
-// Keyword statements leave a following ";" to be read as an empty statement.
-bool Parser::keywordStatement(bool& matched) {
+// Keyword statements leave a following ";" to be read as an empty statement. False when no
+// keyword starts the statement.
+bool Parser::keywordStatement() {
     struct Keyword {
         const char* word;
-        bool (Parser::*compile)();
+        void (Parser::*compile)();
     };
     static constexpr Keyword keywords[] = {
         {"var", &Parser::statementVar},
@@ -61,28 +61,29 @@ bool Parser::keywordStatement(bool& matched) {
     };
     for (const Keyword& keyword : keywords) {
         if (matchKeyword(keyword.word)) {
-            matched = true;
-            return (this->*keyword.compile)();
+            (this->*keyword.compile)();
+            return true;
         }
     }
     return false;
 }
 
-bool Parser::statementBreak() {
-    return emit(Op::Break) != nullptr;
+void Parser::statementBreak() {
+    emit(Op::Break);
 }
 
-bool Parser::statementContinue() {
-    return emit(Op::Continue) != nullptr;
+void Parser::statementContinue() {
+    emit(Op::Continue);
 }
 
-bool Parser::statementVar() {
+void Parser::statementVar() {
     std::string name;
     if (!readName(name)) {
-        return true;
+        return;
     }
     for (;;) {
-        if (!varName(name, false) || !expression(true)) {
+        varName(name, false);
+        if (!expression(true)) {
             fail("declaration expected");
         }
         emit(Op::Pop);
@@ -96,48 +97,43 @@ bool Parser::statementVar() {
     if (current() != ';' || atEnd()) {
         fail(CompileError::semicolonExpected);
     }
-    return true;
 }
 
 // Declares a "var" name; the main token keeps it, as the expression that follows reads it.
-bool Parser::varName(const std::string& name, bool forLoop) {
+void Parser::varName(const std::string& name, bool forLoop) {
     if (isArgumentOfCurrent(name)) {
         fail("var redeclares an argument");
     }
     if (!inFunction()) {
-        return !forLoop || emit(Op::ReferenceGlobal, name) != nullptr;
+        if (forLoop) {
+            emit(Op::ReferenceGlobal, name);
+        }
+        return;
     }
     const std::uint32_t index = declareLocal(name);
     functions.back().hints |= hintVariables;
-    return !forLoop || emitIndex(Op::ReferenceVariable, index) != nullptr;
+    if (forLoop) {
+        emitIndex(Op::ReferenceVariable, index);
+    }
 }
 
-bool Parser::statementIf() {
-    if (!requireParenthesised()) {
-        return false;
-    }
+void Parser::statementIf() {
+    requireParenthesised();
     InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
     if (current() != '{') {
-        if (!statement()) {
-            return false;
-        }
+        statement();
         link(whenFalse, label());
-        return true;
+        return;
     }
-    if (!block()) {
-        return false;
-    }
+    block();
     if (!matchKeyword("else")) {
         link(whenFalse, label());
-        return true;
+        return;
     }
     InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
-    if (!blockOrStatement()) {
-        return false;
-    }
+    blockOrStatement();
     link(toEnd, label());
-    return true;
 }
 
 // A loop's block context with its break target (returned, to be linked) and continue target
@@ -149,29 +145,24 @@ InstructionNode* Parser::enterLoop(InstructionNode* continueTarget) {
     return setBreak;
 }
 
-bool Parser::statementWhile() {
+void Parser::statementWhile() {
     InstructionNode* setBreak = enterLoop(nullptr);
     const Asm::Anchor condition(*assembler, label());
-    if (!requireParenthesised()) {
-        return false;
-    }
+    requireParenthesised();
     InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
-    if (!blockOrStatement()) {
-        return false;
-    }
+    blockOrStatement();
     emitJump(Op::Jump, condition.node());
-    return leaveBlock(whenFalse, setBreak);
+    leaveBlock(whenFalse, setBreak);
 }
 
 // The end of a loop or switch block: the exit jump lands on the block's end, break after it.
-bool Parser::leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak) {
+void Parser::leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak) {
     link(exitJump, label());
     emit(Op::LeaveBlock);
     link(setBreak, label());
-    return true;
 }
 
-bool Parser::statementDo() {
+void Parser::statementDo() {
     if (current() != '{') {
         fail("\"{\" expected after do");
     }
@@ -180,39 +171,35 @@ bool Parser::statementDo() {
     InstructionNode* setBreak = emitJump(Op::SetBreak);
     // continue goes to the condition, after the body's block, as in while
     InstructionNode* setContinue = emitJump(Op::SetContinue);
-    if (!block()) {
-        return false;
-    }
+    block();
     emit(Op::LeaveBlock);
     if (!matchKeyword("while")) {
         fail("\"while\" expected");
     }
     link(setContinue, label());
-    if (!requireParenthesised()) {
-        return false;
-    }
+    requireParenthesised();
     emitJump(Op::JumpIfTrue, start.node());
     link(setBreak, label());
-    return true;
 }
 
-bool Parser::statementFor() {
-    if (!require('(', CompileError::openParenthesisExpected)) {
-        return false;
-    }
+void Parser::statementFor() {
+    require('(', CompileError::openParenthesisExpected);
     const bool declared = matchKeyword("var");
     std::string name;
     if (!readName(name)) {
-        return forCounting({}, declared);
+        forCounting({}, declared);
+        return;
     }
     if (matchKeyword("in")) {
-        return forIteration(name, declared, false);
+        forIteration(name, declared, false);
+        return;
     }
     if (matchKeyword("of")) {
-        return forIteration(name, declared, true);
+        forIteration(name, declared, true);
+        return;
     }
     token.text = Token::Text(name.data(), static_cast<std::uint32_t>(name.size()));
-    return forCounting(name, declared);
+    forCounting(name, declared);
 }
 
 // for (x in o) S, and "of" alike:
@@ -221,26 +208,22 @@ bool Parser::statementFor() {
 //   step:  ForNext Jump>test
 //   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
 //   end:   Label
-bool Parser::forIteration(const std::string& name, bool declared, bool values) {
+void Parser::forIteration(const std::string& name, bool declared, bool values) {
     if (declared) {
-        if (!varName(name, true)) {
-            return false;
-        }
-    } else if (!emitName(name, Want::Reference, nullptr)) {
-        return false;
+        varName(name, true);
+    } else {
+        emitName(name, Want::Reference, nullptr);
     }
     emit(Op::ForBegin);
-    if (!requireExpression(CompileError::expressionExpected) ||
-        !require(')', CompileError::closeParenthesisExpected)) {
-        return false;
-    }
+    requireExpression(CompileError::expressionExpected);
+    require(')', CompileError::closeParenthesisExpected);
     emit(values ? Op::ForOfStart : Op::ForInStart);
     InstructionNode* test = emitJump(Op::JumpIfFalse);
     InstructionNode* toBody = emitJump(Op::Jump);
     InstructionNode* step = emit(Op::ForNext);
     emitJump(Op::Jump, test);
     link(toBody, label());
-    return loopBody(step, test);
+    loopBody(step, test);
 }
 
 // for (init; cond; next) S:
@@ -249,14 +232,14 @@ bool Parser::forIteration(const std::string& name, bool declared, bool values) {
 //   step:  next Pop ... Jump>cond
 //   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
 //   end:   Label
-bool Parser::forCounting(std::string firstName, bool declared) {
+void Parser::forCounting(std::string firstName, bool declared) {
     bool nameRead = !firstName.empty();
     while (nameRead || !(current() == ';' && !atEnd())) {
         if (!nameRead && !readName(firstName)) {
             fail(CompileError::nameExpected);
         }
-        if (declared && !varName(firstName, false)) {
-            return false;
+        if (declared) {
+            varName(firstName, false);
         }
         if (!expression(true)) {
             fail(CompileError::expressionExpected);
@@ -267,23 +250,17 @@ bool Parser::forCounting(std::string firstName, bool declared) {
             break;
         }
     }
-    if (!require(';', CompileError::semicolonExpected)) {
-        return false;
-    }
+    require(';', CompileError::semicolonExpected);
     const Asm::Anchor condition(*assembler, label());
     if (!expression()) {
         emit(Op::PushBoolean, "true");
     }
-    if (!require(';', CompileError::semicolonExpected)) {
-        return false;
-    }
+    require(';', CompileError::semicolonExpected);
     InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
     InstructionNode* toBody = emitJump(Op::Jump);
     const Asm::Anchor step(*assembler, label());
     while (!matchChar(')')) {
-        if (!requireExpression(CompileError::expressionExpected)) {
-            return false;
-        }
+        requireExpression(CompileError::expressionExpected);
         emit(Op::Pop);
         if (!matchChar(',') && current() != ')') {
             fail(CompileError::closeParenthesisExpected);
@@ -291,22 +268,19 @@ bool Parser::forCounting(std::string firstName, bool declared) {
     }
     emitJump(Op::Jump, condition.node());
     link(toBody, label());
-    return loopBody(step.node(), whenFalse);
+    loopBody(step.node(), whenFalse);
 }
 
 // Every loop body has its own block context, a single statement too, so that break and
 // continue in it act on this loop.
-bool Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
+void Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
     InstructionNode* setBreak = enterLoop(step);
-    if (!blockOrStatement()) {
-        return false;
-    }
+    blockOrStatement();
     emit(Op::LeaveBlock);
     emitJump(Op::Jump, step);
     InstructionNode* end = label();
     link(setBreak, end);
     link(exitJump, end);
-    return true;
 }
 
 // switch (v) { case a: A case b: B default: D }:
@@ -318,19 +292,17 @@ bool Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
 //   dflt:  D                                     (no default: the last test goes to end)
 //   end:   LeaveBlock
 //   out:   Label                                 (where break goes)
-bool Parser::statementSwitch() {
-    if (!requireParenthesised() || !require('{', CompileError::openBraceExpected)) {
-        return false;
-    }
+void Parser::statementSwitch() {
+    requireParenthesised();
+    require('{', CompileError::openBraceExpected);
     emit(Op::EnterBlock);
     InstructionNode* setBreak = emitJump(Op::SetBreak);
     emit(Op::SwitchValue);
     if (!matchKeyword("case")) {
         fail("\"case\" expected");
     }
-    if (!requireExpression(CompileError::caseValueExpected) || !require(':', CompileError::colonExpected)) {
-        return false;
-    }
+    requireExpression(CompileError::caseValueExpected);
+    require(':', CompileError::colonExpected);
     emit(Op::PushSwitchValue);
     emit(Op::Equal);
     InstructionNode* test = emitJump(Op::JumpIfFalse);
@@ -341,25 +313,21 @@ bool Parser::statementSwitch() {
         if (matchKeyword("case")) {
             InstructionNode* fallThrough = emitJump(Op::Jump);
             link(test, label());
-            if (!requireExpression(CompileError::caseValueExpected) ||
-                !require(':', CompileError::colonExpected)) {
-                return false;
-            }
+            requireExpression(CompileError::caseValueExpected);
+            require(':', CompileError::colonExpected);
             emit(Op::PushSwitchValue);
             emit(Op::Equal);
             test = emitJump(Op::JumpIfFalse);
             link(fallThrough, label());
         } else if (matchKeyword("default")) {
-            if (!require(':', CompileError::colonExpected)) {
-                return false;
-            }
+            require(':', CompileError::colonExpected);
             link(test, label());
             test = nullptr;
-        } else if (!blockOrStatement()) {
-            return false;
+        } else {
+            blockOrStatement();
         }
     }
-    return leaveBlock(test, setBreak);
+    leaveBlock(test, setBreak);
 }
 
 // The finally block runs on every way out of the try block: its target (SetFinally) names the
@@ -373,7 +341,7 @@ bool Parser::statementSwitch() {
 //          SetBreakAfterFinally>brk ... SetThrowAfterFinally>thr B LeaveBlock
 //   end:   EnterBlock                            (no finally: Label, and the statement ends)
 //   fin:   C LeaveBlock
-bool Parser::statementTry() {
+void Parser::statementTry() {
     if (current() != '{') {
         fail("\"{\" expected after try");
     }
@@ -385,9 +353,7 @@ bool Parser::statementTry() {
     for (std::uint32_t i = 0; i < 4; ++i) {
         afterFinally[i] = emitJump(Op::SetBreakAfterFinally + i);
     }
-    if (!handlerBlock()) {
-        return false;
-    }
+    handlerBlock();
     emit(Op::LeaveBlock);
     InstructionNode* toEnd = emitJump(Op::Jump);
     static constexpr std::uint32_t continuations[] = {Op::Break, Op::Continue, Op::Return, Op::Throw};
@@ -399,10 +365,11 @@ bool Parser::statementTry() {
     InstructionNode* catchFinally = nullptr;
     if (matchKeyword("catch")) {
         std::string name;
-        if (!require('(', CompileError::openParenthesisExpected) || !readName(name) ||
-            !require(')', CompileError::closeParenthesisExpected)) {
+        require('(', CompileError::openParenthesisExpected);
+        if (!readName(name)) {
             fail("catch variable expected");
         }
+        require(')', CompileError::closeParenthesisExpected);
         link(setCatch, emit(Op::CatchStackTrace));
         emit(Op::ReferenceGlobal, name);
         emit(Op::StoreReference);
@@ -414,13 +381,11 @@ bool Parser::statementTry() {
         for (std::uint32_t i = 0; i < 4; ++i) {
             emitJump(Op::SetBreakAfterFinally + i, stubs[i]);
         }
-        if (!handlerBlock()) {
-            return false;
-        }
+        handlerBlock();
         emit(Op::LeaveBlock);
         if (!matchKeyword("finally")) {
             link(toEnd, label());
-            return true;
+            return;
         }
     } else if (!matchKeyword("finally")) {
         fail("\"catch\" or \"finally\" expected");
@@ -432,35 +397,33 @@ bool Parser::statementTry() {
     InstructionNode* body = label();
     link(setFinally, body);
     link(catchFinally, body);
-    if (!handlerBlock()) {
-        return false;
-    }
-    return emit(Op::LeaveBlock) != nullptr;
+    handlerBlock();
+    emit(Op::LeaveBlock);
 }
 
 // A call inside a handler is no tail call: the handler must still run in this function's frame.
-bool Parser::handlerBlock() {
+void Parser::handlerBlock() {
     const Zelo::Kor::Language::TemporaryChange<std::uint32_t> inHandler(handlers(), handlers() + 1);
-    return block();
+    block();
 }
 
-bool Parser::statementReturnValue() {
-    return statementReturn(Op::Return);
+void Parser::statementReturnValue() {
+    statementReturn(Op::Return);
 }
 
-bool Parser::statementYield() {
+void Parser::statementYield() {
     hints() |= hintYield;
-    return statementReturn(Op::Yield);
+    statementReturn(Op::Yield);
 }
 
 // "return" and "yield": the value, or undefined when ";" follows.
-bool Parser::statementReturn(std::uint32_t kind) {
+void Parser::statementReturn(std::uint32_t kind) {
     if (current() == ';' && !atEnd()) {
         emit(Op::PushUndefined);
-    } else if (!requireExpression(CompileError::expressionExpected)) {
-        return false;
+    } else {
+        requireExpression(CompileError::expressionExpected);
     }
-    return emitReturn(kind) != nullptr;
+    emitReturn(kind);
 }
 
 // Inside a handler the return stays apart from the call before it, which the optimiser would
@@ -473,8 +436,9 @@ InstructionNode* Parser::emitReturn(std::uint32_t kind) {
     return emit(kind);
 }
 
-bool Parser::statementThrow() {
-    return requireExpression(CompileError::expressionExpected) && emit(Op::Throw) != nullptr;
+void Parser::statementThrow() {
+    requireExpression(CompileError::expressionExpected);
+    emit(Op::Throw);
 }
 
 } // namespace Nuvra::Script

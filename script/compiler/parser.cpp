@@ -30,9 +30,7 @@ int Parser::parse() {
         token.skip();
         while (!atEnd()) {
             assembler->pruneLinks();
-            if (!statement()) {
-                fail(CompileError::statementExpected);
-            }
+            statement();
         }
     } catch (const Failure&) {
         return 1;
@@ -89,11 +87,10 @@ bool Parser::peekText(const char* text) {
     return input->peekLiteral(text);
 }
 
-bool Parser::require(char c, const char* message) {
+void Parser::require(char c, const char* message) {
     if (!matchChar(c)) {
         fail(message);
     }
-    return true;
 }
 
 bool Parser::readName(std::string& name) {
