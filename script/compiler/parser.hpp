@@ -9,6 +9,7 @@
 #include "script/runtime/vm/instruction-kind.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -181,7 +182,9 @@ private:
     Asm* assembler = nullptr;
     Token token;
     SourcePlace place;
-    std::vector<FunctionScope> functions;
+    // A deque: a scope stays where it is while nested functions come and go, so a change held
+    // on one of its fields (handlerBlock) outlives them.
+    std::deque<FunctionScope> functions;
     std::uint32_t topLevelHints = 0;
     std::uint32_t topLevelHandlers = 0;
     int depth = 0;

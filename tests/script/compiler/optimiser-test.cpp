@@ -95,6 +95,18 @@ TEST_F(OptimiserTest, FunctionRules) {
     }
 }
 
+// A function compiled inside a handler leaves the handler count of the function around it as
+// it was: after the handler its return fuses with the call again.
+TEST_F(OptimiserTest, HandlersEndAfterNestedFunctions) {
+    for (const char* source : {
+             "function f() { try { var g = function () { }; } finally { } return h(); }",
+             "function f() { try { function g() { function k() { } } } catch (e) { } return h(); }",
+         }) {
+        const std::string out = listing(source);
+        EXPECT_NE(out.find("TailCallGlobal:h"), std::string::npos) << source << "\n" << out;
+    }
+}
+
 // No instruction that a jump names is removed: the pattern is left as it stands.
 TEST_F(OptimiserTest, JumpTargetsAreNeverFused) {
     TPointer<InstructionList> list = newInstructionList();
