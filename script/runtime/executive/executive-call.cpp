@@ -1,12 +1,13 @@
 #include "script/runtime/executive/executive.hpp"
 
 #include "base/language/error.hpp"
+#include "base/language/temporary-change.hpp"
 #include "script/compiler/asm.hpp"
-#include "script/runtime/executive/emitted-kinds.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/splice.hpp"
 #include "script/runtime/vm/variable-stack-trace.hpp"
@@ -14,19 +15,9 @@
 namespace Nuvra::Script {
 
 using Zelo::Kor::Language::Error;
+using Zelo::Kor::Language::TemporaryChange;
 
 namespace {
-
-class DepthGuard {
-public:
-    explicit DepthGuard(std::uint32_t& depth) : depth(depth) { ++depth; }
-    ~DepthGuard() { --depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    std::uint32_t& depth;
-};
 
 TPointer<Variable> undefinedValue() {
     return getValueUndefined().get();
@@ -79,7 +70,7 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
     if (nativeCallDepth >= maximumNativeCallDepth) {
         throw Error("too many nested calls");
     }
-    const DepthGuard depth(nativeCallDepth);
+    const TemporaryChange<std::uint32_t> deeper(nativeCallDepth, nativeCallDepth + 1);
     const TPointer<InstructionContext> held(newCallContext());
     InstructionContext& context = *held;
     context.push(function);
@@ -108,8 +99,8 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
 template <typename Compile> int ExecutiveX_::splice(InstructionContext& context, Compile&& compile) {
     Asm& code = requireAssembler();
     context.removeFinishedRuns();
-    InstructionNode* guard = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
-    InstructionNode* entry = code.assemble(EmittedKind::nop, {});
+    InstructionNode* guard = code.assembleProgramCounter(Op::Jump, nullptr, {});
+    InstructionNode* entry = code.assemble(Op::Nop, {});
     int result = compileFailed;
     try {
         result = compile();
@@ -121,11 +112,11 @@ template <typename Compile> int ExecutiveX_::splice(InstructionContext& context,
         throw;
     }
     if (result != compileSucceeded) {
-        removeSplicedRun(*getProgram(), guard, code.assemble(EmittedKind::nop, {}));
+        removeSplicedRun(*getProgram(), guard, code.assemble(Op::Nop, {}));
         code.emptyLinkMap();
         return result;
     }
-    InstructionNode* back = code.assembleProgramCounter(EmittedKind::jumpRemove, guard, {});
+    InstructionNode* back = code.assembleProgramCounter(Op::JumpRemove, guard, {});
     code.linkProgramCounter(guard, back);
     code.linkProgramCounter(back, context.nextPc);
     code.emptyLinkMap();

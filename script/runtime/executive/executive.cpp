@@ -4,7 +4,6 @@
 #include "base/memory/release-batch.hpp"
 #include "base/system/shell-path.hpp"
 #include "script/compiler/asm.hpp"
-#include "script/runtime/executive/emitted-kinds.hpp"
 #include "script/runtime/executive/standard-library.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
@@ -12,6 +11,7 @@
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/script-memory.hpp"
 
@@ -61,8 +61,8 @@ void registerCallHook() {
 bool runStartProgram(ExecutiveX_& executive) {
     executive.initVm();
     Asm& assembler = *executive.getAssembler();
-    assembler.assemble(EmittedKind::pushUndefined, {});
-    assembler.assemble(EmittedKind::stop, {});
+    assembler.assemble(Op::PushUndefined, {});
+    assembler.assemble(Op::Stop, {});
     InstructionContext& context = *executive.instructionContext;
     context.state = runStateFinished;
     context.pushBlock();
@@ -127,9 +127,9 @@ void ExecutiveX_::initVm() {
     assembler->setInstructionList(newInstructionList().get());
     // The program opens with a jump over the stop instruction that every call from native
     // code returns into.
-    InstructionNode* jump = assembler->assembleProgramCounter(EmittedKind::jump, nullptr, {});
-    stopInstruction = assembler->assemble(EmittedKind::stop, {});
-    assembler->linkProgramCounter(jump, assembler->assemble(EmittedKind::label, {}));
+    InstructionNode* jump = assembler->assembleProgramCounter(Op::Jump, nullptr, {});
+    stopInstruction = assembler->assemble(Op::Stop, {});
+    assembler->linkProgramCounter(jump, assembler->assemble(Op::Label, {}));
     initStandardLibrary(this, pushExtension());
     if (initExtensions != nullptr) {
         initExtensions(this);

@@ -79,6 +79,29 @@ template <typename T> bool isVariable(const Variable* value) {
 
 bool isFunctionValue(const Variable* value);
 
+// Visits `start` and then each object of its prototype chain until `visit` answers true, and
+// answers that object, or null. A chain that loops back on itself is walked until each of its
+// objects was visited, then ends as if it had ended (Floyd's walk: `slow` moves every second
+// step, so meeting it again means a loop).
+template <typename Visit> Variable* walkPrototypeChain(Variable* start, Visit visit) {
+    Variable* slow = start;
+    bool moveSlow = false;
+    for (Variable* value = start; value != nullptr;) {
+        if (visit(value)) {
+            return value;
+        }
+        value = value->instancePrototype();
+        if (moveSlow) {
+            slow = slow->instancePrototype();
+        }
+        moveSlow = !moveSlow;
+        if (value == slow) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // Own property, else along the prototype chain, else the thread's shared undefined. A chain
 // that loops ends the walk as if the property were missing.
 Variable* findPropertyInPrototypeChain(Symbol symbol, Variable* start);

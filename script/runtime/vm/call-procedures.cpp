@@ -303,10 +303,7 @@ void instructionCallNativeVm(InstructionContext* context, Variable* operand) {
 
 void instructionStoreOperand(InstructionContext* context, Variable* operand) {
     const TPointer<Variable> target = context->pop();
-    if (VariableReferenceObject* reference =
-            asReference(context, target.get(), "assign of a non reference")) {
-        reference->store(operand);
-    }
+    asReference(context, target.get(), errorNotAssignable)->store(operand);
 }
 
 } // namespace Nuvra::Script

@@ -31,9 +31,8 @@ void start(InstructionContext* context, TPointer<Iterator> (Variable::*iteratorO
 
 void instructionForBegin(InstructionContext* context, Variable*) {
     const TPointer<Variable> target = context->pop();
-    if (asReference(context, target.get(), "not a reference") != nullptr) {
-        context->currentBlock().iteratorReference = target;
-    }
+    asReference(context, target.get(), errorNotAReference);
+    context->currentBlock().iteratorReference = target;
 }
 
 void instructionForInStart(InstructionContext* context, Variable*) {

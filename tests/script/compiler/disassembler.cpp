@@ -10,6 +10,7 @@
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
@@ -24,7 +25,8 @@ namespace Nuvra::Script::Testing {
 namespace {
 
 bool isIndexKind(std::uint32_t kind) {
-    return kind == 102 || kind == 103 || kind == 108 || kind == 109 || kind == 138 || kind == 146;
+    return kind == Op::ReferenceArgument || kind == Op::Argument || kind == Op::ReferenceVariable ||
+           kind == Op::Variable || kind == Op::LocalSquare || kind == Op::IncrementLocal;
 }
 
 std::string number(double value) {
@@ -91,8 +93,9 @@ public:
         }
         if (isVariable<VariableOperator31>(value)) {
             auto* fused = static_cast<VariableOperator31*>(value);
-            const std::string subject = instruction.kind == 132 ? textOf(getSymbolMirror(fused->index))
-                                                                : std::to_string(fused->index);
+            const std::string subject = instruction.kind == Op::JumpUnlessGlobalLess
+                                            ? textOf(getSymbolMirror(fused->index))
+                                            : std::to_string(fused->index);
             return ":" + subject + "," + number(fused->value) + target(fused->pc);
         }
         if (isVariable<VariableOperator23>(value)) {
@@ -114,7 +117,7 @@ std::string disassemble(const InstructionList& list) {
         if (!out.empty()) {
             out += ' ';
         }
-        out += std::to_string(node->value.kind) + printer.operand(node->value);
+        out += instructionKindName(node->value.kind) + printer.operand(node->value);
     }
     return out;
 }
@@ -143,6 +146,9 @@ Compiled compileText(const std::string& source, bool optimize) {
     Compiled compiled;
     compileInto(*list, source, optimize, compiled);
     compiled.listing = disassemble(*list);
+    for (InstructionNode* node = list->getHead(); node != nullptr; node = node->next) {
+        ++compiled.instructions;
+    }
     return compiled;
 }
 

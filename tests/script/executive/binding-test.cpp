@@ -45,7 +45,8 @@ TEST(Binding, NativeFunctionPathBecomesReferenceAndStore) {
     inScriptThread([] {
         initExecutive(0, nullptr, nullptr);
         const Appended three = appendedBy([](ExecutiveX_& e) { e.setFunction("A.b.c(x, y)", answer); });
-        EXPECT_EQ(three.kinds, (std::vector<std::uint32_t>{4, 46, 78, 0}));
+        EXPECT_EQ(three.kinds,
+                  (std::vector<std::uint32_t>{Op::PushGlobal, Op::Member, Op::ReferenceMember, 0}));
         EXPECT_EQ(symbolText(three.first), "A");
         EXPECT_EQ(symbolText(three.first->next), "b");
         EXPECT_EQ(symbolText(three.first->next->next), "c");
@@ -54,7 +55,7 @@ TEST(Binding, NativeFunctionPathBecomesReferenceAndStore) {
         EXPECT_TRUE(isVariable<VariableFunction>(store->value.operand.get()));
 
         const Appended one = appendedBy([](ExecutiveX_& e) { e.setFunction("print(text)", answer); });
-        EXPECT_EQ(one.kinds, (std::vector<std::uint32_t>{77, 0}));
+        EXPECT_EQ(one.kinds, (std::vector<std::uint32_t>{Op::ReferenceGlobal, 0}));
         EXPECT_EQ(symbolText(one.first), "print");
     });
 }
@@ -82,7 +83,9 @@ TEST(Binding, NativeVmFunctionIsAScriptFunctionAroundTheNative) {
         ASSERT_EQ(bound.kinds.size(), 8u);
         // The native's instruction takes the entry label's node; its kind does not matter.
         bound.kinds[4] = 0;
-        EXPECT_EQ(bound.kinds, (std::vector<std::uint32_t>{4, 78, 59, 50, 0, 3, 60, 72}));
+        EXPECT_EQ(bound.kinds,
+                  (std::vector<std::uint32_t>{Op::PushGlobal, Op::ReferenceMember, Op::Function, Op::Jump, 0,
+                                              Op::PushUndefined, Op::Return, Op::AssignPop}));
         InstructionNode* constant = bound.first->next->next;
         auto* function = static_cast<VariableVmFunction*>(constant->value.operand.get());
         InstructionNode* skip = constant->next;

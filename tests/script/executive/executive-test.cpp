@@ -31,9 +31,9 @@ TEST(ExecutiveLifeCycle, ProgramOpensWithAJumpOverTheStopInstruction) {
         ExecutiveX_& executive = getExecutive();
         InstructionNode* head = executive.getProgram()->getHead();
         ASSERT_NE(head, nullptr);
-        EXPECT_EQ(head->value.kind, 50u);
+        EXPECT_EQ(head->value.kind, Op::Jump);
         EXPECT_EQ(head->next, executive.stopInstruction);
-        EXPECT_EQ(executive.stopInstruction->value.kind, 122u);
+        EXPECT_EQ(executive.stopInstruction->value.kind, Op::Stop);
         EXPECT_EQ(jumpTarget(head->value.operand.get()), executive.stopInstruction->next);
         EXPECT_EQ(executive.argc, 1);
         EXPECT_EQ(executive.argv, arguments);

@@ -42,11 +42,11 @@ void expectSpliceBlock(ExecutiveX_& executive, InstructionNode* before, Instruct
     InstructionNode* guard = before->next;
     ASSERT_NE(guard, nullptr);
     InstructionNode* back = executive.getProgram()->getTail();
-    EXPECT_EQ(guard->value.kind, 50u);
+    EXPECT_EQ(guard->value.kind, Op::Jump);
     EXPECT_EQ(jumpTarget(guard->value.operand.get()), back);
     EXPECT_EQ(context.nextPc, guard->next);
-    EXPECT_EQ(guard->next->value.kind, 1u);
-    ASSERT_EQ(back->value.kind, 124u);
+    EXPECT_EQ(guard->next->value.kind, Op::Nop);
+    ASSERT_EQ(back->value.kind, Op::JumpRemove);
     auto* operand = static_cast<VariableOperator23*>(back->value.operand.get());
     EXPECT_EQ(operand->firstPc, guard);
     EXPECT_EQ(operand->pc, resume);

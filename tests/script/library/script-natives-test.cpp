@@ -4,7 +4,7 @@
 #include "script/runtime/value/variable-associative-array.hpp"
 #include "script/runtime/value/variable-resource.hpp"
 #include "script/runtime/value/variable-string.hpp"
-#include "script/runtime/value/variable-utf16.hpp"
+#include "script/runtime/value/variable-utf.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
 
 #include <filesystem>

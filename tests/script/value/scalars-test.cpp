@@ -5,8 +5,7 @@
 #include "script/runtime/value/variable-null.hpp"
 #include "script/runtime/value/variable-resource.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
-#include "script/runtime/value/variable-utf16.hpp"
-#include "script/runtime/value/variable-utf32.hpp"
+#include "script/runtime/value/variable-utf.hpp"
 
 #include <cmath>
 
