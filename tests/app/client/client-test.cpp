@@ -169,27 +169,27 @@ std::string reply(const std::string& members) {
     return "{" + members + "}";
 }
 
-// One strip and its status service for the whole suite: each start costs both executives' start-up.
-class ClientTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        displayLock = new Zelo::Win::Testing::DisplayLock;
-        folder = new ClientFolder;
-        ASSERT_TRUE(folder->addScript("tavrin-init.js", startScript));
-        replyFile = folder->path("reply.json");
+// One strip and its status service for one run through every step: each start of the client
+// costs both executives' start-up, and the steps follow one another as a person would see them.
+class ClientRun {
+public:
+    ClientRun() {
+        EXPECT_TRUE(folder.addScript("tavrin-init.js", startScript));
         writeFile(replyFile, "status: 500\n");
-        service = new Child({"python3", TAVRIN_STATUS_SERVICE, "--reply", replyFile.string()});
-        client = new Child({folder->executable(), "-a", "b"}, folder->path(""));
-        reader = new StripReader;
-    }
-    static void TearDownTestSuite() {
-        delete reader;
-        delete client;
-        delete service;
-        delete folder;
-        delete displayLock;
+        service.emplace(std::vector<std::string>{"python3", TAVRIN_STATUS_SERVICE, "--reply", replyFile.string()});
+        client.emplace(std::vector<std::string>{folder.executable(), "-a", "b"}, folder.path(""));
     }
 
+    void startsBothThreadsAndShowsTheStripOnTop();
+    void serviceDownIsBlankThenBlinks();
+    void countersShowHoursMinutesAndSecondsModulo60();
+    void startUpBlinksAndBlanksTheCounters();
+    void replyThatIsNoObjectCountsAsServiceDown();
+    void questionWindowOpensOnceAndClosesOnRequestOrClick();
+    void secondStartsEndAndLeaveTheFirstRunning();
+    void closeOptionEndsTheRunningStrip();
+
+private:
     static std::string strip() { return windowNamed("Tavrin"); }
 
     // The counters of one group, "01 02 05".
@@ -198,44 +198,64 @@ protected:
     }
 
     // What the strip shows once the reply has been polled and drawn: two ticks later.
-    static Strip showing(const std::string& text) {
+    Strip showing(const std::string& text) {
         writeFile(replyFile, text);
         std::this_thread::sleep_for(2500ms);
-        return reader->read();
+        return reader.read();
     }
 
-    static inline Zelo::Win::Testing::DisplayLock* displayLock = nullptr;
-    static inline ClientFolder* folder = nullptr;
-    static inline std::filesystem::path replyFile;
-    static inline Child* service = nullptr;
-    static inline Child* client = nullptr;
-    static inline StripReader* reader = nullptr;
+    const Zelo::Win::Testing::DisplayLock displayLock;
+    ClientFolder folder;
+    const std::filesystem::path replyFile = folder.path("reply.json");
+    std::optional<Child> service;
+    std::optional<Child> client;
+    const StripReader reader;
 };
 
-// The order of these tests is the order of one run of the strip.
-TEST_F(ClientTest, A_StartsBothThreadsAndShowsTheStripOnTop) {
-    ASSERT_TRUE(waitFor([] { return !strip().empty(); })) << "no strip appeared";
+TEST(Client, RunsAsAPersonSeesIt) {
+    ClientRun run;
+    const std::pair<const char*, void (ClientRun::*)()> steps[] = {
+        {"start", &ClientRun::startsBothThreadsAndShowsTheStripOnTop},
+        {"service down", &ClientRun::serviceDownIsBlankThenBlinks},
+        {"counters", &ClientRun::countersShowHoursMinutesAndSecondsModulo60},
+        {"start-up", &ClientRun::startUpBlinksAndBlanksTheCounters},
+        {"no object", &ClientRun::replyThatIsNoObjectCountsAsServiceDown},
+        {"question window", &ClientRun::questionWindowOpensOnceAndClosesOnRequestOrClick},
+        {"second start", &ClientRun::secondStartsEndAndLeaveTheFirstRunning},
+        {"close option", &ClientRun::closeOptionEndsTheRunningStrip},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        (run.*step)();
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+void ClientRun::startsBothThreadsAndShowsTheStripOnTop() {
+    ASSERT_TRUE(waitFor([] { return !windowNamed("Tavrin").empty(); })) << "no strip appeared";
     EXPECT_EQ(geometry(strip()), std::to_string(stripX) + " 0 384 60");
-    ASSERT_TRUE(waitFor([] { return std::filesystem::exists(folder->path("init-0.txt")); }));
-    EXPECT_EQ(readFile(folder->path("init-3.txt")), "2") << "the UI thread sees the command line";
-    EXPECT_EQ(readFile(folder->path("init-0.txt")), "0") << "the worker sees no arguments";
+    ASSERT_TRUE(waitFor([this] { return std::filesystem::exists(folder.path("init-0.txt")); }));
+    EXPECT_EQ(readFile(folder.path("init-3.txt")), "2") << "the UI thread sees the command line";
+    EXPECT_EQ(readFile(folder.path("init-0.txt")), "0") << "the worker sees no arguments";
 }
 
 // Failed polls: 11 ticks show nothing, later ones blink NEFUNCTIONAL; the counters stay blank.
-TEST_F(ClientTest, B_ServiceDownIsBlankThenBlinks) {
-    const Strip early = reader->read();
+void ClientRun::serviceDownIsBlankThenBlinks() {
+    const Strip early = reader.read();
     EXPECT_EQ(early.banner, "nimic");
     EXPECT_EQ(group(early, 0), "-- -- --");
     std::this_thread::sleep_for(12s);
     std::set<std::string> seen;
     for (int tick = 0; tick < 3; ++tick) {
-        seen.insert(reader->read().banner);
+        seen.insert(reader.read().banner);
         std::this_thread::sleep_for(1000ms);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"nefunctional", "nefunctional.inversat"}));
 }
 
-TEST_F(ClientTest, C_CountersShowHoursMinutesAndSecondsModulo60) {
+void ClientRun::countersShowHoursMinutesAndSecondsModulo60() {
     const Strip shown = showing(reply("\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"isStart\":0,"
                                       "\"secondsOnline\":3725,\"secondsPause\":359999,"
                                       "\"secondsOnlineCurent\":216000,\"secondsPauseCurent\":59,\"startUp\":0"));
@@ -246,25 +266,25 @@ TEST_F(ClientTest, C_CountersShowHoursMinutesAndSecondsModulo60) {
     EXPECT_EQ(group(shown, 3), "00 00 59");
 }
 
-TEST_F(ClientTest, D_StartUpBlinksAndBlanksTheCounters) {
+void ClientRun::startUpBlinksAndBlanksTheCounters() {
     const std::string startingUp = reply("\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"secondsOnline\":3725,"
                                          "\"startUp\":1");
     std::set<std::string> seen{showing(startingUp).banner};
     std::this_thread::sleep_for(1000ms);
-    const Strip later = reader->read();
+    const Strip later = reader.read();
     seen.insert(later.banner);
     EXPECT_EQ(seen, (std::set<std::string>{"startup", "nimic"}));
     EXPECT_EQ(group(later, 0), "-- -- --");
 }
 
-TEST_F(ClientTest, E_ReplyThatIsNoObjectCountsAsServiceDown) {
+void ClientRun::replyThatIsNoObjectCountsAsServiceDown() {
     std::set<std::string> seen{showing("[1, 2]").banner};
     std::this_thread::sleep_for(1000ms);
-    seen.insert(reader->read().banner);
+    seen.insert(reader.read().banner);
     EXPECT_EQ(seen, (std::set<std::string>{"nefunctional", "nefunctional.inversat"}));
 }
 
-TEST_F(ClientTest, F_QuestionWindowOpensOnceAndClosesOnRequestOrClick) {
+void ClientRun::questionWindowOpensOnceAndClosesOnRequestOrClick() {
     const std::string working = "\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"startUp\":0,";
     showing(reply(working + "\"askUser\":0"));
     writeFile(replyFile, reply(working + "\"askUser\":1"));
@@ -275,7 +295,7 @@ TEST_F(ClientTest, F_QuestionWindowOpensOnceAndClosesOnRequestOrClick) {
         << "further replies asking open no more";
     writeFile(replyFile, reply(working + "\"askUser\":0"));
     ASSERT_TRUE(waitFor([] { return windowNamed("In Pauza").empty(); })) << "askUserClose left it open";
-    ASSERT_TRUE(waitFor([] { return readFile(folder->path("answers.txt")) == "1"; }));
+    ASSERT_TRUE(waitFor([this] { return readFile(folder.path("answers.txt")) == "1"; }));
 
     writeFile(replyFile, reply(working + "\"askUser\":1"));
     ASSERT_TRUE(waitFor([] { return !windowNamed("In Pauza").empty(); }));
@@ -283,26 +303,26 @@ TEST_F(ClientTest, F_QuestionWindowOpensOnceAndClosesOnRequestOrClick) {
     std::this_thread::sleep_for(1500ms);
     commandOutput("xdotool mousemove --window " + windowNamed("In Pauza") + " 300 300 click 1");
     ASSERT_TRUE(waitFor([] { return windowNamed("In Pauza").empty(); })) << "a click left it open";
-    ASSERT_TRUE(waitFor([] { return readFile(folder->path("answers.txt")) == "2"; }))
+    ASSERT_TRUE(waitFor([this] { return readFile(folder.path("answers.txt")) == "2"; }))
         << "userAnswer runs once per closing";
 }
 
 // Another start finds the running strip, brings it to the front and ends; arguments that only
 // look like the close option start the program like any other.
-TEST_F(ClientTest, G_SecondStartsEndAndLeaveTheFirstRunning) {
+void ClientRun::secondStartsEndAndLeaveTheFirstRunning() {
     for (const char* argument : {"", "-close", "--Close", "--closed"}) {
-        Child second({folder->executable(), argument}, folder->path(""));
+        Child second({folder.executable(), argument}, folder.path(""));
         EXPECT_EQ(second.wait(), 0) << argument;
         EXPECT_FALSE(strip().empty()) << argument;
     }
 }
 
-TEST_F(ClientTest, H_CloseOptionEndsTheRunningStrip) {
-    Child closer({folder->executable(), "--close"}, folder->path(""));
+void ClientRun::closeOptionEndsTheRunningStrip() {
+    Child closer({folder.executable(), "--close"}, folder.path(""));
     EXPECT_EQ(closer.wait(), 0);
     EXPECT_EQ(client->wait(), 0) << "the strip ended after its worker";
     EXPECT_TRUE(strip().empty());
-    Child again({folder->executable(), "--close"}, folder->path(""));
+    Child again({folder.executable(), "--close"}, folder.path(""));
     EXPECT_EQ(again.wait(), 0) << "nothing to close";
 }
 
@@ -310,7 +330,7 @@ TEST(ClientStart, WithoutItsStartScriptShowsNoWindowAndFails) {
     const Zelo::Win::Testing::DisplayLock displayLock;
     const ClientFolder empty;
     Child client({empty.executable()}, empty.path(""));
-    EXPECT_EQ(client.wait(), 1);
+    EXPECT_EQ(client->wait(), 1);
     EXPECT_TRUE(windowNamed("Tavrin").empty());
 }
 

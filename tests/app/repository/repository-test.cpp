@@ -114,6 +114,7 @@ void withRepositoryNatives(const char* text, const char* expected) {
         ASSERT_TRUE(Nuvra::Script::initExecutive(0, nullptr, [](Nuvra::Script::ExecutiveX_* executive) {
             Nuvra::Script::Extension::registerBuiltInExtensions(executive);
             executive->compileStringX("Script.requireExtension(\"Application\");");
+            executive->compileStringX("Script.requireExtension(\"Buffer\");");
             bindRepositoryNatives(executive);
         })) << Nuvra::Script::getExecutive().errorText.data();
         const bool ran = Nuvra::Script::executeString(text);
