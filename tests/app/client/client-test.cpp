@@ -330,7 +330,7 @@ TEST(ClientStart, WithoutItsStartScriptShowsNoWindowAndFails) {
     const Zelo::Win::Testing::DisplayLock displayLock;
     const ClientFolder empty;
     Child client({empty.executable()}, empty.path(""));
-    EXPECT_EQ(client->wait(), 1);
+    EXPECT_EQ(client.wait(), 1);
     EXPECT_TRUE(windowNamed("Tavrin").empty());
 }
 
