@@ -126,13 +126,17 @@ void withRepositoryNatives(const char* text, const char* expected) {
 }
 
 TEST(RepositoryNatives, GiveFreshCopiesOfTheSettings) {
-    const std::string sizes = std::to_string(repositoryPassword().size()) + " " +
-                              std::to_string(repositoryPublicKeyRecord().size()) + " true true";
+    const std::string sizes =
+        std::to_string(repositoryPassword().size()) + " " + std::to_string(repositoryPublicKeyRecord().size());
     withRepositoryNatives("var p = Application.getPassword(); var k = Application.getPublicKey();"
-                          "var first = p.toHex(); p.setU8(0, p.getU8(0) ^ 1);"
-                          "return p.length + ' ' + k.length + ' ' + (Application.getPassword().toHex() == first)"
-                          " + ' ' + (Application.getPublicKey() !== k);",
+                          "return p.length + ' ' + k.length;",
                           sizes.c_str());
+    // A script that changes its copy changes nothing for the next caller.
+    withRepositoryNatives("var p = Application.getPassword(); var first = p.toHex();"
+                          "p.setU8(0, p.getU8(0) ^ 1); var k = Application.getPublicKey(); k.setLength(0);"
+                          "var same = Application.getPassword().toHex() == first;"
+                          "return same && Application.getPublicKey().length > 0;",
+                          "true");
 }
 
 TEST_F(RepositoryTest, ExecuteRunsTheScriptAndRefusesWhatItCannotLoad) {
