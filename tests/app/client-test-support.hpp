@@ -34,6 +34,21 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// Everything a command prints, bytes of any value included.
+inline std::string commandBytes(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    char buffer[4096];
+    for (std::size_t count; (count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, count);
+    }
+    pclose(pipe);
+    return output;
+}
+
 // A started program; the destructor kills it if it is still running.
 class Child {
 public:

@@ -19,6 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 using Testing::Child;
 using Testing::ClientFolder;
+using Testing::commandBytes;
 using Testing::readFile;
 using Testing::writeFile;
 using Zelo::Win::Testing::commandOutput;
@@ -90,7 +91,7 @@ struct Pixels {
 };
 
 Pixels screen() {
-    return {384, 60, commandOutput("import -window root -crop 384x60+" + std::to_string(stripX) + "+0 -depth 8 rgb:-")};
+    return {384, 60, commandBytes("import -window root -crop 384x60+" + std::to_string(stripX) + "+0 -depth 8 rgb:-")};
 }
 
 std::string resource(const std::string& name) {
@@ -102,7 +103,7 @@ Pixels composed(const std::string& image, const std::string& background, int x, 
     const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
                                  std::to_string(y);
     return {width, height,
-            commandOutput("convert " + resource(background) + " -crop " + geometry + " +repage " + resource(image) +
+            commandBytes("convert " + resource(background) + " -crop " + geometry + " +repage " + resource(image) +
                           " -composite -depth 8 rgb:-")};
 }
 
