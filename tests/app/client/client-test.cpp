@@ -219,8 +219,8 @@ TEST(Client, RunsAsAPersonSeesIt) {
         {"start", &ClientRun::startsBothThreadsAndShowsTheStripOnTop},
         {"service down", &ClientRun::serviceDownIsBlankThenBlinks},
         {"counters", &ClientRun::countersShowHoursMinutesAndSecondsModulo60},
-        {"start-up", &ClientRun::startUpBlinksAndBlanksTheCounters},
         {"no object", &ClientRun::replyThatIsNoObjectCountsAsServiceDown},
+        {"start-up", &ClientRun::startUpBlinksAndBlanksTheCounters},
         {"question window", &ClientRun::questionWindowOpensOnceAndClosesOnRequestOrClick},
         {"second start", &ClientRun::secondStartsEndAndLeaveTheFirstRunning},
         {"close option", &ClientRun::closeOptionEndsTheRunningStrip},
@@ -244,10 +244,12 @@ void ClientRun::startsBothThreadsAndShowsTheStripOnTop() {
 
 // Failed polls: 11 ticks show nothing, later ones blink NEFUNCTIONAL; the counters stay blank.
 void ClientRun::serviceDownIsBlankThenBlinks() {
-    const Strip early = reader.read();
+    Strip early;
+    ASSERT_TRUE(waitFor([&] { return !(early = reader.read()).banner.empty(); })) << "the page never drew";
     EXPECT_EQ(early.banner, "nimic");
     EXPECT_EQ(group(early, 0), "-- -- --");
-    std::this_thread::sleep_for(12s);
+    // The page's first eleven ticks without the service show nothing; then it blinks.
+    ASSERT_TRUE(waitFor([&] { return reader.read().banner != "nimic"; }, 20s));
     std::set<std::string> seen;
     for (int tick = 0; tick < 3; ++tick) {
         seen.insert(reader.read().banner);
