@@ -59,8 +59,11 @@ std::string windowNamed(const char* name) {
     return firstLine(commandOutput(std::string("xdotool search --onlyvisible --name '^") + name + "$' 2>/dev/null"));
 }
 
-// "x y width height" of an X window.
+// "x y width height" of an X window; "" for none.
 std::string geometry(const std::string& window) {
+    if (window.empty()) {
+        return "";
+    }
     std::istringstream shell(commandOutput("xdotool getwindowgeometry --shell " + window));
     std::map<std::string, std::string> values;
     for (std::string line; std::getline(shell, line);) {
@@ -235,8 +238,9 @@ TEST(Client, RunsAsAPersonSeesIt) {
 }
 
 void ClientRun::startsBothThreadsAndShowsTheStripOnTop() {
-    ASSERT_TRUE(waitFor([] { return !windowNamed("Tavrin").empty(); })) << "no strip appeared";
-    EXPECT_EQ(geometry(strip()), std::to_string(stripX) + " 0 384 60");
+    const std::string expected = std::to_string(stripX) + " 0 384 60";
+    std::string shown;
+    EXPECT_TRUE(waitFor([&] { return (shown = geometry(strip())) == expected; })) << "the strip is at " << shown;
     ASSERT_TRUE(waitFor([this] { return std::filesystem::exists(folder.path("init-0.txt")); }));
     EXPECT_EQ(readFile(folder.path("init-3.txt")), "2") << "the UI thread sees the command line";
     EXPECT_EQ(readFile(folder.path("init-0.txt")), "0") << "the worker sees no arguments";
