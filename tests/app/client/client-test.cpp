@@ -249,7 +249,10 @@ void ClientRun::startsBothThreadsAndShowsTheStripOnTop() {
 // Failed polls: 11 ticks show nothing, later ones blink NEFUNCTIONAL; the counters stay blank.
 void ClientRun::serviceDownIsBlankThenBlinks() {
     Strip early;
-    ASSERT_TRUE(waitFor([&] { return !(early = reader.read()).banner.empty(); })) << "the page never drew";
+    ASSERT_TRUE(waitFor([&] {
+        early = reader.read();
+        return !early.banner.empty() && early.counters[11] != "??";
+    })) << "the page never drew";
     EXPECT_EQ(early.banner, "nimic");
     EXPECT_EQ(group(early, 0), "-- -- --");
     // The page's first eleven ticks without the service show nothing; then it blinks.
