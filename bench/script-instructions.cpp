@@ -9,10 +9,10 @@
 #include "bench/benchmark-main.hpp"
 #include "bench/child-process.hpp"
 #include "script/compiler/asm.hpp"
-#include "script/runtime/executive/emitted-kinds.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/script-memory.hpp"
 
@@ -32,8 +32,7 @@ using namespace Nuvra::Script;
 namespace {
 
 std::string lastError() {
-    const String& text = getExecutive().errorText;
-    return std::string(text.data(), text.length());
+    return std::string(getExecutive().errorText.view());
 }
 
 double threadCpuSeconds() {
@@ -51,10 +50,10 @@ void nop(benchmark::State& state) {
     // The peephole rules would drop the no-ops this list is made of.
     assembler.setOptimizing(false);
     for (int i = 0; i < nopCount; ++i) {
-        assembler.assemble(EmittedKind::nop, {});
+        assembler.assemble(Op::Nop, {});
     }
-    assembler.assemble(EmittedKind::pushUndefined, {});
-    assembler.assemble(EmittedKind::stop, {});
+    assembler.assemble(Op::PushUndefined, {});
+    assembler.assemble(Op::Stop, {});
 
     const TPointer<InstructionContext> context(InstructionContext::newContext());
     context->initSymbols();

@@ -16,7 +16,160 @@ template <typename K, typename V> struct TRedBlackTreeNode {
     V value{};
 };
 
-// std::less also gives a total order for pointer keys (the assembler maps instruction nodes).
+// The balancing of a red-black tree, for any node type with `parent`, `left`, `right` and `red`
+// members: TRedBlackTree's own, and trees whose nodes live elsewhere (the script type registry).
+template <typename Node> class RedBlackLinks {
+public:
+    static Node* minimum(Node* node) {
+        while (node->left != nullptr) {
+            node = node->left;
+        }
+        return node;
+    }
+
+    // Hangs a new node at `link`, the empty child field of `parent` that the search ended on, and
+    // rebalances.
+    static void insert(Node*& root, Node* parent, Node** link, Node* node) {
+        node->parent = parent;
+        node->left = nullptr;
+        node->right = nullptr;
+        node->red = 1;
+        *link = node;
+        insertFixup(root, node);
+    }
+
+    // Unlinks a node; its in-order successor takes its place when it has two children.
+    static void unlink(Node*& root, Node* node) {
+        bool removedBlack = !isRed(node);
+        Node* child = nullptr;
+        Node* childParent = nullptr;
+        if (node->left == nullptr || node->right == nullptr) {
+            child = node->left != nullptr ? node->left : node->right;
+            childParent = node->parent;
+            transplant(root, node, child);
+        } else {
+            Node* successor = minimum(node->right);
+            removedBlack = !isRed(successor);
+            child = successor->right;
+            if (successor->parent == node) {
+                childParent = successor;
+            } else {
+                childParent = successor->parent;
+                transplant(root, successor, successor->right);
+                successor->right = node->right;
+                successor->right->parent = successor;
+            }
+            transplant(root, node, successor);
+            successor->left = node->left;
+            successor->left->parent = successor;
+            successor->red = node->red;
+        }
+        if (removedBlack) {
+            removeFixup(root, child, childParent);
+        }
+    }
+
+private:
+    static void replaceChild(Node*& root, Node* parent, Node* oldChild, Node* newChild) {
+        if (parent == nullptr) {
+            root = newChild;
+        } else if (parent->left == oldChild) {
+            parent->left = newChild;
+        } else {
+            parent->right = newChild;
+        }
+    }
+
+    // Rotates x down to the left (or right): its child on the other side takes its place.
+    static void rotate(Node*& root, Node* x, bool toLeft) {
+        Node* Node::*rising = toLeft ? &Node::right : &Node::left;
+        Node* Node::*sinking = toLeft ? &Node::left : &Node::right;
+        Node* y = x->*rising;
+        x->*rising = y->*sinking;
+        if (y->*sinking != nullptr) {
+            (y->*sinking)->parent = x;
+        }
+        y->parent = x->parent;
+        replaceChild(root, x->parent, x, y);
+        y->*sinking = x;
+        x->parent = y;
+    }
+
+    static void rotateLeft(Node*& root, Node* x) { rotate(root, x, true); }
+    static void rotateRight(Node*& root, Node* x) { rotate(root, x, false); }
+
+    static void insertFixup(Node*& root, Node* node) {
+        while (isRed(node->parent)) {
+            Node* parent = node->parent;
+            Node* grand = parent->parent;
+            const bool parentIsLeft = parent == grand->left;
+            Node* uncle = parentIsLeft ? grand->right : grand->left;
+            if (isRed(uncle)) {
+                parent->red = 0;
+                uncle->red = 0;
+                grand->red = 1;
+                node = grand;
+                continue;
+            }
+            if (node == (parentIsLeft ? parent->right : parent->left)) {
+                node = parent;
+                parentIsLeft ? rotateLeft(root, node) : rotateRight(root, node);
+                parent = node->parent;
+            }
+            parent->red = 0;
+            grand->red = 1;
+            parentIsLeft ? rotateRight(root, grand) : rotateLeft(root, grand);
+        }
+        root->red = 0;
+    }
+
+    static void transplant(Node*& root, Node* oldNode, Node* newNode) {
+        replaceChild(root, oldNode->parent, oldNode, newNode);
+        if (newNode != nullptr) {
+            newNode->parent = oldNode->parent;
+        }
+    }
+
+    static void removeFixup(Node*& root, Node* node, Node* parent) {
+        while (node != root && !isRed(node)) {
+            const bool isLeft = node == parent->left;
+            Node* sibling = isLeft ? parent->right : parent->left;
+            if (isRed(sibling)) {
+                sibling->red = 0;
+                parent->red = 1;
+                isLeft ? rotateLeft(root, parent) : rotateRight(root, parent);
+                sibling = isLeft ? parent->right : parent->left;
+            }
+            Node* near = isLeft ? sibling->left : sibling->right;
+            Node* far = isLeft ? sibling->right : sibling->left;
+            if (!isRed(near) && !isRed(far)) {
+                sibling->red = 1;
+                node = parent;
+                parent = node->parent;
+                continue;
+            }
+            if (!isRed(far)) {
+                near->red = 0;
+                sibling->red = 1;
+                isLeft ? rotateRight(root, sibling) : rotateLeft(root, sibling);
+                sibling = isLeft ? parent->right : parent->left;
+                far = isLeft ? sibling->right : sibling->left;
+            }
+            sibling->red = parent->red;
+            parent->red = 0;
+            far->red = 0;
+            isLeft ? rotateLeft(root, parent) : rotateRight(root, parent);
+            node = root;
+        }
+        if (node != nullptr) {
+            node->red = 0;
+        }
+    }
+
+    static bool isRed(const Node* node) { return node != nullptr && node->red != 0; }
+};
+
+// std::less, which also gives a total order for pointer keys.
 template <typename K> struct TRedBlackTreeLess {
     bool operator()(const K& a, const K& b) const { return std::less<K>()(a, b); }
 };
@@ -27,6 +180,7 @@ template <typename K, typename V, typename Less = TRedBlackTreeLess<K>>
 class TRedBlackTree : public ManagedMemory::Object {
 public:
     using Node = TRedBlackTreeNode<K, V>;
+    using Links = RedBlackLinks<Node>;
 
     TRedBlackTree() = default;
     TRedBlackTree(const TRedBlackTree&) = delete;
@@ -81,12 +235,7 @@ public:
             parent = *link;
             link = less(node->key, parent->key) ? &parent->left : &parent->right;
         }
-        node->parent = parent;
-        node->left = nullptr;
-        node->right = nullptr;
-        node->red = 1;
-        *link = node;
-        insertFixup(node);
+        Links::insert(root, parent, link, node);
     }
 
     // A node whose key and value are empty and whose member links are owned by this tree.
@@ -98,7 +247,7 @@ public:
     }
 
     void removeNode(Node* node) {
-        unlinkNode(node);
+        Links::unlink(root, node);
         deleteInBlock(node);
     }
 
@@ -117,11 +266,11 @@ public:
         freeSubtree(old);
     }
 
-    Node* first() const { return root == nullptr ? nullptr : minimum(root); }
+    Node* first() const { return root == nullptr ? nullptr : Links::minimum(root); }
 
     static Node* next(Node* node) {
         if (node->right != nullptr) {
-            return minimum(node->right);
+            return Links::minimum(node->right);
         }
         Node* parent = node->parent;
         while (parent != nullptr && node == parent->right) {
@@ -139,15 +288,6 @@ public:
     }
 
 private:
-    static bool isRed(const Node* node) { return node != nullptr && node->red != 0; }
-
-    static Node* minimum(Node* node) {
-        while (node->left != nullptr) {
-            node = node->left;
-        }
-        return node;
-    }
-
     bool less(const K& a, const K& b) const { return Less()(a, b); }
 
     // Children before parent; the depth of a balanced tree is logarithmic, so recursion is bounded.
@@ -158,133 +298,6 @@ private:
         freeSubtree(node->left);
         freeSubtree(node->right);
         deleteInBlock(node);
-    }
-
-    void replaceChild(Node* parent, Node* oldChild, Node* newChild) {
-        if (parent == nullptr) {
-            root = newChild;
-        } else if (parent->left == oldChild) {
-            parent->left = newChild;
-        } else {
-            parent->right = newChild;
-        }
-    }
-
-    // Rotates x down to the left (or right): its child on the other side takes its place.
-    void rotate(Node* x, bool toLeft) {
-        Node* Node::*rising = toLeft ? &Node::right : &Node::left;
-        Node* Node::*sinking = toLeft ? &Node::left : &Node::right;
-        Node* y = x->*rising;
-        x->*rising = y->*sinking;
-        if (y->*sinking != nullptr) {
-            (y->*sinking)->parent = x;
-        }
-        y->parent = x->parent;
-        replaceChild(x->parent, x, y);
-        y->*sinking = x;
-        x->parent = y;
-    }
-
-    void rotateLeft(Node* x) { rotate(x, true); }
-    void rotateRight(Node* x) { rotate(x, false); }
-
-    void insertFixup(Node* node) {
-        while (isRed(node->parent)) {
-            Node* parent = node->parent;
-            Node* grand = parent->parent;
-            const bool parentIsLeft = parent == grand->left;
-            Node* uncle = parentIsLeft ? grand->right : grand->left;
-            if (isRed(uncle)) {
-                parent->red = 0;
-                uncle->red = 0;
-                grand->red = 1;
-                node = grand;
-                continue;
-            }
-            if (node == (parentIsLeft ? parent->right : parent->left)) {
-                node = parent;
-                parentIsLeft ? rotateLeft(node) : rotateRight(node);
-                parent = node->parent;
-            }
-            parent->red = 0;
-            grand->red = 1;
-            parentIsLeft ? rotateRight(grand) : rotateLeft(grand);
-        }
-        root->red = 0;
-    }
-
-    void transplant(Node* oldNode, Node* newNode) {
-        replaceChild(oldNode->parent, oldNode, newNode);
-        if (newNode != nullptr) {
-            newNode->parent = oldNode->parent;
-        }
-    }
-
-    // Unlinks a node; its in-order successor takes its place when it has two children.
-    void unlinkNode(Node* node) {
-        bool removedBlack = !isRed(node);
-        Node* child = nullptr;
-        Node* childParent = nullptr;
-        if (node->left == nullptr || node->right == nullptr) {
-            child = node->left != nullptr ? node->left : node->right;
-            childParent = node->parent;
-            transplant(node, child);
-        } else {
-            Node* successor = minimum(node->right);
-            removedBlack = !isRed(successor);
-            child = successor->right;
-            if (successor->parent == node) {
-                childParent = successor;
-            } else {
-                childParent = successor->parent;
-                transplant(successor, successor->right);
-                successor->right = node->right;
-                successor->right->parent = successor;
-            }
-            transplant(node, successor);
-            successor->left = node->left;
-            successor->left->parent = successor;
-            successor->red = node->red;
-        }
-        if (removedBlack) {
-            removeFixup(child, childParent);
-        }
-    }
-
-    void removeFixup(Node* node, Node* parent) {
-        while (node != root && !isRed(node)) {
-            const bool isLeft = node == parent->left;
-            Node* sibling = isLeft ? parent->right : parent->left;
-            if (isRed(sibling)) {
-                sibling->red = 0;
-                parent->red = 1;
-                isLeft ? rotateLeft(parent) : rotateRight(parent);
-                sibling = isLeft ? parent->right : parent->left;
-            }
-            Node* near = isLeft ? sibling->left : sibling->right;
-            Node* far = isLeft ? sibling->right : sibling->left;
-            if (!isRed(near) && !isRed(far)) {
-                sibling->red = 1;
-                node = parent;
-                parent = node->parent;
-                continue;
-            }
-            if (!isRed(far)) {
-                near->red = 0;
-                sibling->red = 1;
-                isLeft ? rotateRight(sibling) : rotateLeft(sibling);
-                sibling = isLeft ? parent->right : parent->left;
-                far = isLeft ? sibling->right : sibling->left;
-            }
-            sibling->red = parent->red;
-            parent->red = 0;
-            far->red = 0;
-            isLeft ? rotateLeft(parent) : rotateRight(parent);
-            node = root;
-        }
-        if (node != nullptr) {
-            node->red = 0;
-        }
     }
 
     Node* root = nullptr;

@@ -58,8 +58,9 @@ bool Thread::start(Procedure procedure, void* argument) {
 }
 
 void Thread::join() {
-    if (!impl->handle.joinable())
+    if (!impl->handle.joinable()) {
         return;
+    }
     impl->handle.join();
     impl->threadId.store(0, std::memory_order_relaxed);
 }

@@ -20,17 +20,13 @@ namespace Nuvra::Script {
 
 namespace {
 
-constexpr std::uint32_t kindLabel = 2;
-constexpr std::uint32_t kindConstant = 5;
-constexpr std::uint32_t kindFunction = 59;
-constexpr std::uint32_t kindJumpOnce = 124;
-
 InstructionProcedure procedureOf(const InstructionKind& row) {
     return row.procedure != nullptr ? row.procedure : instructionUnavailable;
 }
 
 bool isTriggerKind(std::uint32_t kind) {
-    return kind == 11 || kind == 12 || kind == 13 || kind == 14 || kind == 57 || kind == 60;
+    return kind == Op::Add || kind == Op::Subtract || kind == Op::ToNumber || kind == Op::Multiply ||
+           kind == Op::Pop || kind == Op::Return;
 }
 
 bool readIndex(std::string_view text, std::uint32_t& index) {
@@ -100,10 +96,10 @@ bool operandFromText(OperandForm form, std::string_view text, TPointer<Variable>
 InstructionNode** targetField(const InstructionNode* instruction) {
     Variable* operand = instruction->value.operand.get();
     const std::uint32_t kind = instruction->value.kind;
-    if (kind == kindJumpOnce) {
+    if (kind == Op::JumpRemove) {
         return &static_cast<VariableOperator23*>(operand)->pc;
     }
-    if (kind >= 131 && kind <= 133) {
+    if (kind >= Op::JumpUnlessArgumentEqual && kind <= Op::JumpUnlessArgumentLess) {
         return &static_cast<VariableOperator31*>(operand)->pc;
     }
     if (isVariable<VariableVmProgramCounter>(operand)) {
@@ -186,8 +182,8 @@ InstructionNode* Asm::assemble(std::uint32_t kind, std::string_view text, const 
         return refuse(node);
     }
     const bool constant = row->operand == OperandForm::NotANumber || row->operand == OperandForm::Infinity;
-    setKind(node, constant ? kindConstant : kind, operand.get(), place);
-    if (kind == kindLabel) {
+    setKind(node, constant ? Op::PushNumber : kind, operand.get(), place);
+    if (kind == Op::Label) {
         reuseLast = true;
         return node;
     }
@@ -196,7 +192,7 @@ InstructionNode* Asm::assemble(std::uint32_t kind, std::string_view text, const 
 
 InstructionNode* Asm::assembleNumber(double value, const SourcePlace& place) {
     InstructionNode* node = takeNode();
-    setKind(node, kindConstant, VariableNumber::newVariable(value), place);
+    setKind(node, Op::PushNumber, VariableNumber::newVariable(value), place);
     return node;
 }
 
@@ -224,19 +220,19 @@ InstructionNode* Asm::assembleArgumentLevel(std::uint32_t kind, std::uint32_t in
 InstructionNode* Asm::assembleProgramCounter(std::uint32_t kind, InstructionNode* target,
                                              const SourcePlace& place) {
     InstructionNode* node = takeNode();
-    if (kind == kindFunction) {
+    if (kind == Op::Function) {
         setKind(node, kind, VariableVmFunction::newVariable(target), place);
     } else if (isProgramCounterKind(kind)) {
         setKind(node, kind, VariableVmProgramCounter::newVariable(target), place);
     } else {
         // The one-shot jump: its target is the first instruction of the run it frees.
-        setKind(node, kindJumpOnce, VariableOperator23::newVariable(target, nullptr), place);
+        setKind(node, Op::JumpRemove, VariableOperator23::newVariable(target, nullptr), place);
         return node;
     }
     if (target != nullptr) {
         enterLink(node, target);
     }
-    return kind == 49 ? optimize(node) : node;
+    return kind == Op::JumpIfFalse ? optimize(node) : node;
 }
 
 InstructionNode* Asm::assembleDirect(InstructionProcedure procedure, Variable* operand) {

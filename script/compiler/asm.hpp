@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/language/temporary-change.hpp"
 #include "script/runtime/value/variable.hpp"
 #include "script/runtime/vm/instruction.hpp"
 
@@ -83,6 +84,10 @@ public:
     void pruneLinks();
     bool isOptimizing() const { return optimizing; }
     void setOptimizing(bool on) { optimizing = on; }
+    // The peephole rules rest until the answer goes out of scope.
+    [[nodiscard]] Zelo::Kor::Language::TemporaryChange<bool> pauseOptimizing() {
+        return Zelo::Kor::Language::TemporaryChange<bool>(optimizing, false);
+    }
 
 private:
     InstructionNode* takeNode();

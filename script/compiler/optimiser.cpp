@@ -2,11 +2,11 @@
 
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
 #include <array>
-#include <initializer_list>
 
 namespace Nuvra::Script {
 
@@ -21,18 +21,6 @@ struct Window {
         for (std::size_t i = 1; i < nodes.size() && nodes[i - 1] != nullptr; ++i) {
             nodes[i] = nodes[i - 1]->previous;
         }
-    }
-
-    // True when the nodes from the newest back have these kinds.
-    bool is(std::initializer_list<std::uint32_t> kinds) const {
-        std::size_t i = 0;
-        for (const std::uint32_t kind : kinds) {
-            if (nodes[i] == nullptr || nodes[i]->value.kind != kind) {
-                return false;
-            }
-            ++i;
-        }
-        return true;
     }
 
     InstructionNode* operator[](std::size_t i) const { return nodes[i]; }
@@ -50,6 +38,121 @@ InstructionNode* targetOf(InstructionNode* jump) {
     return jumpTarget(jump->value.operand.get());
 }
 
+// What the fused instruction holds, made from the window before any node goes.
+Variable* noOperand(const Window&) {
+    return nullptr;
+}
+Variable* oldestOperand1(const Window& w) {
+    return w[1]->value.operand.get();
+}
+Variable* oldestOperand2(const Window& w) {
+    return w[2]->value.operand.get();
+}
+Variable* newestOperand(const Window& w) {
+    return w[0]->value.operand.get();
+}
+Variable* argumentAndNumber(const Window& w) {
+    return VariableOperator21::newVariable(indexOf(w[2]), numberOf(w[1]));
+}
+Variable* localPair(const Window& w) {
+    return VariableOperator22::newVariable(indexOf(w[1]), indexOf(w[2]));
+}
+Variable* targetAndLocal(const Window& w) {
+    return VariableOperator22::newVariable(indexOf(w[2]), indexOf(w[1]));
+}
+Variable* numberSum(const Window& w) {
+    return VariableNumber::newVariable(numberOf(w[2]) + numberOf(w[1]));
+}
+Variable* compareJump(const Window& w) {
+    return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
+}
+
+bool sameLocal(const Window& w) {
+    return indexOf(w[1]) == indexOf(w[2]);
+}
+
+// One peephole rule: the kinds from the newest back, the kind the oldest node becomes and what
+// it then holds. A rule with a jump keeps the newest node's target.
+struct Rule {
+    std::array<std::uint32_t, 4> pattern; // newest first; 0 past the end
+    std::uint32_t fused;
+    Variable* (*operand)(const Window&);
+    bool (*when)(const Window&) = nullptr;
+    bool jump = false;
+
+    std::size_t length() const {
+        std::size_t n = 0;
+        while (n < pattern.size() && pattern[n] != 0) {
+            ++n;
+        }
+        return n;
+    }
+
+    bool matches(const Window& w) const {
+        for (std::size_t i = 0; i < length(); ++i) {
+            if (w[i] == nullptr || w[i]->value.kind != pattern[i]) {
+                return false;
+            }
+        }
+        return when == nullptr || when(w);
+    }
+};
+
+// In the order they are tried; the first that matches and whose nodes can go applies.
+const Rule rules[] = {
+    // Argument n, PushNumber c, Subtract -> ArgumentMinusConstant n,c
+    {{Op::Subtract, Op::PushNumber, Op::Argument}, Op::ArgumentMinusConstant, argumentAndNumber},
+    // Variable a, Variable b, Subtract -> LocalMinusLocal b,a
+    {{Op::Subtract, Op::Variable, Op::Variable}, Op::LocalMinusLocal, localPair},
+    // Variable a, Variable b, Add -> LocalPlusLocal b,a
+    {{Op::Add, Op::Variable, Op::Variable}, Op::LocalPlusLocal, localPair},
+    // PushNumber a, PushNumber b, Add -> PushNumber a+b
+    {{Op::Add, Op::PushNumber, Op::PushNumber}, Op::PushNumber, numberSum},
+    // ReferenceGlobal g, PreIncrement, Pop -> IncrementGlobal g
+    {{Op::Pop, Op::PreIncrement, Op::ReferenceGlobal}, Op::IncrementGlobal, oldestOperand2},
+    // ReferenceGlobal g, PostIncrement, Pop -> IncrementGlobal g
+    {{Op::Pop, Op::PostIncrement, Op::ReferenceGlobal}, Op::IncrementGlobal, oldestOperand2},
+    // Assign, Pop -> AssignPop
+    {{Op::Pop, Op::Assign}, Op::AssignPop, noOperand},
+    // Variable a, Pop -> Nop
+    {{Op::Pop, Op::Variable}, Op::Nop, noOperand},
+    // Argument n, PushNumber c, Equal, JumpIfFalse t -> JumpUnlessArgumentEqual n,c,t
+    {{Op::JumpIfFalse, Op::Equal, Op::PushNumber, Op::Argument},
+     Op::JumpUnlessArgumentEqual,
+     compareJump,
+     nullptr,
+     true},
+    // PushGlobal g, PushNumber c, Less, JumpIfFalse t -> JumpUnlessGlobalLess g,c,t
+    {{Op::JumpIfFalse, Op::Less, Op::PushNumber, Op::PushGlobal},
+     Op::JumpUnlessGlobalLess,
+     compareJump,
+     nullptr,
+     true},
+    // Argument n, PushNumber c, Less, JumpIfFalse t -> JumpUnlessArgumentLess n,c,t
+    {{Op::JumpIfFalse, Op::Less, Op::PushNumber, Op::Argument},
+     Op::JumpUnlessArgumentLess,
+     compareJump,
+     nullptr,
+     true},
+    // Variable a, Variable a, Multiply -> LocalSquare a
+    {{Op::Multiply, Op::Variable, Op::Variable}, Op::LocalSquare, oldestOperand2, sameLocal},
+    // Variable a, Variable b, Multiply -> LocalTimesLocal b,a
+    {{Op::Multiply, Op::Variable, Op::Variable}, Op::LocalTimesLocal, localPair},
+    // Greater, JumpIfFalse t -> JumpUnlessGreater t
+    {{Op::JumpIfFalse, Op::Greater}, Op::JumpUnlessGreater, newestOperand, nullptr, true},
+    // Call, Return -> TailCall (and so on for each kind of call)
+    {{Op::Return, Op::Call}, Op::TailCall, oldestOperand1},
+    {{Op::Return, Op::CallConstructor}, Op::TailCallConstructor, oldestOperand1},
+    {{Op::Return, Op::CallWithThis}, Op::TailCallWithThis, oldestOperand1},
+    {{Op::Return, Op::Apply}, Op::TailApply, oldestOperand1},
+    {{Op::Return, Op::CallMember}, Op::TailCallMember, oldestOperand1},
+    {{Op::Return, Op::CallGlobal}, Op::TailCallGlobal, oldestOperand1},
+    // ReferenceVariable a, LocalSquare b, AssignPop -> AssignLocalSquare a,b
+    {{Op::AssignPop, Op::LocalSquare, Op::ReferenceVariable}, Op::AssignLocalSquare, targetAndLocal},
+    // ReferenceVariable a, PreIncrement, Pop -> IncrementLocal a
+    {{Op::Pop, Op::PreIncrement, Op::ReferenceVariable}, Op::IncrementLocal, oldestOperand2},
+};
+
 } // namespace
 
 InstructionNode* Asm::optimize(InstructionNode* newest) {
@@ -59,16 +162,16 @@ InstructionNode* Asm::optimize(InstructionNode* newest) {
     for (;;) {
         InstructionNode* result = fuse(newest);
         // Only an assignment whose value is dropped is tried again, as the newest instruction.
-        if (result == newest || result->value.kind != 72 || newest->value.kind != 57) {
+        if (result == newest || result->value.kind != Op::AssignPop || newest->value.kind != Op::Pop) {
             return result;
         }
         newest = result;
     }
 }
 
-// One rule, the first that matches in the order of the rule list; the pattern's oldest node
-// becomes the fused instruction, so labels that it took over still lead to it. Nodes that a
-// jump names are never removed.
+// The first rule that matches and whose nodes can go; the pattern's oldest node becomes the
+// fused instruction, so labels that it took over still lead to it. Nodes that a jump names are
+// never removed.
 InstructionNode* Asm::fuse(InstructionNode* newest) {
     const Window w(newest);
     auto removable = [&](std::size_t count) {
@@ -79,96 +182,21 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return true;
     };
-    auto keep = [&](std::size_t oldest, std::uint32_t kind, Variable* operand) {
-        retype(w[oldest], kind, operand);
+    for (const Rule& rule : rules) {
+        const std::size_t oldest = rule.length() - 1;
+        if (!rule.matches(w) || !removable(oldest)) {
+            continue;
+        }
+        const TPointer<Variable> operand = rule.operand(w);
+        InstructionNode* target = rule.jump ? targetOf(w[0]) : nullptr;
+        retype(w[oldest], rule.fused, operand.get());
         for (std::size_t i = 0; i < oldest; ++i) {
             removeLast();
         }
+        if (target != nullptr) {
+            enterLink(w[oldest], target);
+        }
         return w[oldest];
-    };
-    auto keepOperand = [&](std::size_t oldest, std::uint32_t kind) {
-        TPointer<Variable> operand = w[oldest]->value.operand;
-        return keep(oldest, kind, operand.get());
-    };
-    auto localPair = [&](std::uint32_t kind) {
-        return keep(2, kind, VariableOperator22::newVariable(indexOf(w[1]), indexOf(w[2])));
-    };
-    auto compareJump = [&](std::uint32_t kind) {
-        InstructionNode* target = targetOf(w[0]);
-        InstructionNode* fused =
-            keep(3, kind, VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), target));
-        if (target != nullptr) {
-            enterLink(fused, target);
-        }
-        return fused;
-    };
-
-    const std::uint32_t kind = newest->value.kind;
-    if (kind == 12 && removable(2)) {
-        if (w.is({12, 5, 103})) {
-            return keep(2, 128, VariableOperator21::newVariable(indexOf(w[2]), numberOf(w[1])));
-        }
-        if (w.is({12, 109, 109})) {
-            return localPair(129);
-        }
-    }
-    if (kind == 11 && removable(2)) {
-        if (w.is({11, 109, 109})) {
-            return localPair(130);
-        }
-        if (w.is({11, 5, 5})) {
-            return keep(2, 5, VariableNumber::newVariable(numberOf(w[2]) + numberOf(w[1])));
-        }
-    }
-    if (kind == 57) {
-        if ((w.is({57, 86, 77}) || w.is({57, 87, 77})) && removable(2)) {
-            return keepOperand(2, 127);
-        }
-        if (w.is({57, 8}) && removable(1)) {
-            return keep(1, 72, nullptr);
-        }
-        if (w.is({57, 109}) && removable(1)) {
-            return keep(1, 1, nullptr);
-        }
-    }
-    if (kind == 49 && removable(3)) {
-        if (w.is({49, 9, 5, 103})) {
-            return compareJump(131);
-        }
-        if (w.is({49, 21, 5, 4})) {
-            return compareJump(132);
-        }
-        if (w.is({49, 21, 5, 103})) {
-            return compareJump(133);
-        }
-    }
-    if (w.is({14, 109, 109}) && removable(2)) {
-        if (indexOf(w[1]) == indexOf(w[2])) {
-            return keepOperand(2, 138);
-        }
-        return localPair(134);
-    }
-    if (w.is({49, 23}) && removable(1)) {
-        TPointer<Variable> jump = w[0]->value.operand;
-        InstructionNode* target = targetOf(w[0]);
-        InstructionNode* fused = keep(1, 135, jump.get());
-        if (target != nullptr) {
-            enterLink(fused, target);
-        }
-        return fused;
-    }
-    if (kind == 60 && w[1] != nullptr && removable(1)) {
-        const std::uint32_t call = w[1]->value.kind;
-        if (call >= 92 && call <= 97) {
-            static constexpr std::uint32_t tailKinds[] = {139, 140, 141, 142, 143, 144};
-            return keepOperand(1, tailKinds[call - 92]);
-        }
-    }
-    if (w.is({72, 138, 108}) && removable(2)) {
-        return keep(2, 145, VariableOperator22::newVariable(indexOf(w[2]), indexOf(w[1])));
-    }
-    if (w.is({57, 86, 108}) && removable(2)) {
-        return keepOperand(2, 146);
     }
     return newest;
 }

@@ -9,6 +9,9 @@ namespace Nuvra::Script {
 
 namespace {
 
+// Kind 44 is refused as an instruction; the table uses it to mark the conditional operator.
+constexpr std::uint32_t questionKind = 44;
+
 struct OperatorText {
     const char* text;
     std::uint32_t kind;
@@ -17,12 +20,40 @@ struct OperatorText {
 
 // Longest first where one text begins another.
 constexpr std::array<OperatorText, 34> binaryOperators = {{
-    {">>>=", 42, 1}, {">>>", 31, 11}, {">>=", 41, 1}, {">>", 30, 11}, {">=", 22, 10}, {">", 23, 10},
-    {"<<=", 40, 1},  {"<<", 29, 11},  {"<=", 20, 10}, {"<", 21, 10},  {"===", 10, 9}, {"==", 9, 9},
-    {"=", 8, 1},     {"!==", 18, 9},  {"!=", 17, 9},  {"&&", 26, 5},  {"&=", 39, 1},  {"&", 27, 8},
-    {"||", 24, 4},   {"|=", 38, 1},   {"|", 25, 6},   {"^=", 43, 1},  {"^", 32, 7},   {"+=", 33, 1},
-    {"+", 11, 12},   {"-=", 34, 1},   {"-", 12, 12},  {"*=", 37, 1},  {"*", 14, 13},  {"/=", 36, 1},
-    {"/", 15, 13},   {"%=", 35, 1},   {"%", 16, 13},  {"?", 44, 3},
+    {">>>=", Op::AssignShiftRightUnsigned, 1},
+    {">>>", Op::ShiftRightUnsigned, 11},
+    {">>=", Op::AssignShiftRight, 1},
+    {">>", Op::ShiftRight, 11},
+    {">=", Op::GreaterOrEqual, 10},
+    {">", Op::Greater, 10},
+    {"<<=", Op::AssignShiftLeft, 1},
+    {"<<", Op::ShiftLeft, 11},
+    {"<=", Op::LessOrEqual, 10},
+    {"<", Op::Less, 10},
+    {"===", Op::StrictEqual, 9},
+    {"==", Op::Equal, 9},
+    {"=", Op::Assign, 1},
+    {"!==", Op::StrictNotEqual, 9},
+    {"!=", Op::NotEqual, 9},
+    {"&&", Op::LogicalAnd, 5},
+    {"&=", Op::AssignBitAnd, 1},
+    {"&", Op::BitAnd, 8},
+    {"||", Op::LogicalOr, 4},
+    {"|=", Op::AssignBitOr, 1},
+    {"|", Op::BitOr, 6},
+    {"^=", Op::AssignBitXor, 1},
+    {"^", Op::BitXor, 7},
+    {"+=", Op::AssignAdd, 1},
+    {"+", Op::Add, 12},
+    {"-=", Op::AssignSubtract, 1},
+    {"-", Op::Subtract, 12},
+    {"*=", Op::AssignMultiply, 1},
+    {"*", Op::Multiply, 13},
+    {"/=", Op::AssignDivide, 1},
+    {"/", Op::Divide, 13},
+    {"%=", Op::AssignModulo, 1},
+    {"%", Op::Modulo, 13},
+    {"?", questionKind, 3},
 }};
 
 constexpr std::array<const char*, 13> assignmentTexts = {
@@ -37,14 +68,14 @@ struct ReservedName {
 };
 
 constexpr std::array<ReservedName, 8> reservedNames = {{
-    {"undefined", 3, "", 0},
-    {"null", 58, "", 0},
-    {"this", 65, "", hintThis},
-    {"self", 121, "", hintSelf},
-    {"true", 100, "true", 0},
-    {"false", 100, "false", 0},
-    {"NaN", 6, "", 0},
-    {"Infinity", 7, "", 0},
+    {"undefined", Op::PushUndefined, "", 0},
+    {"null", Op::PushNull, "", 0},
+    {"this", Op::PushThis, "", hintThis},
+    {"self", Op::Self, "", hintSelf},
+    {"true", Op::PushBoolean, "true", 0},
+    {"false", Op::PushBoolean, "false", 0},
+    {"NaN", Op::PushNotANumber, "", 0},
+    {"Infinity", Op::PushInfinity, "", 0},
 }};
 
 const ReservedName* findReserved(std::string_view name) {
@@ -74,103 +105,94 @@ std::uint32_t hexadecimalValue(std::string_view text) {
 
 } // namespace
 
-bool Parser::requireExpression(const char* message) {
-    return expression() || fail(message);
+void Parser::requireExpression(const char* message) {
+    if (!expression()) {
+        fail(message);
+    }
 }
 
+// False when no expression starts here; nothing is read then.
 bool Parser::expression(bool nameRead) {
     if (nameRead) {
-        if (!chain({Pending::Name, tokenText()}, Want::Value)) {
-            return false;
-        }
+        chain({Pending::Name, tokenText()}, Want::Value);
     } else if (!expressionUnary()) {
         return false;
     }
     Operator op;
-    if (!readOperator(op)) {
-        return false;
-    }
+    readOperator(op);
     while (op.kind != 0) {
         Operator next;
-        if (!expressionTail(op, next)) {
-            return false;
-        }
+        expressionTail(op, next);
         op = next;
     }
-    return !errorFlag;
+    return true;
 }
 
 bool Parser::parenthesised() {
     if (!matchChar('(')) {
         return false;
     }
-    return requireExpression("expression expected") && require(')', "\")\" expected");
+    requireExpression(CompileError::expressionExpected);
+    require(')', CompileError::closeParenthesisExpected);
+    return true;
 }
 
-bool Parser::requireParenthesised() {
-    return parenthesised() || fail("\"(\" expected");
+void Parser::requireParenthesised() {
+    if (!parenthesised()) {
+        fail(CompileError::openParenthesisExpected);
+    }
 }
 
 // Precedence climbing: the left operand of op is on the stack.
-bool Parser::expressionTail(Operator op, Operator& next) {
-    const Nesting nesting(*this);
-    if (!nesting.ok()) {
-        return false;
-    }
+void Parser::expressionTail(Operator op, Operator& next) {
+    const Nesting nesting(depth, deeper());
     next = {};
-    if (op.kind == 44) {
-        return conditional();
+    if (op.kind == questionKind) {
+        conditional();
+        return;
     }
     if (!expressionUnary()) {
-        return fail("operand expected");
+        fail(CompileError::operandExpected);
     }
-    if (!readOperator(next)) {
-        return false;
-    }
+    readOperator(next);
     while (next.kind != 0 &&
            (next.precedence > op.precedence || (next.precedence == op.precedence && next.rightAssociative))) {
         Operator after;
-        if (!expressionTail(next, after)) {
-            return false;
-        }
+        expressionTail(next, after);
         next = after;
     }
-    return emit(op.kind) != nullptr;
+    emit(op.kind);
 }
 
-bool Parser::conditional() {
-    InstructionNode* whenFalse = emitJump(49);
-    if (!requireExpression("expression expected") || !require(':', "\":\" expected")) {
-        return false;
-    }
-    InstructionNode* toEnd = emitJump(50);
+void Parser::conditional() {
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
+    requireExpression(CompileError::expressionExpected);
+    require(':', CompileError::colonExpected);
+    InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
-    if (!requireExpression("expression expected")) {
-        return false;
-    }
-    link(toEnd, emit(1));
-    return !errorFlag;
+    requireExpression(CompileError::expressionExpected);
+    link(toEnd, emit(Op::Nop));
 }
 
-bool Parser::readOperator(Operator& op) {
+// A binary operator, or kind 0 where none follows.
+void Parser::readOperator(Operator& op) {
     op = {};
     // Any other name where an operator could stand ends the expression: what may follow is
     // for the caller to judge ('{a:1 b:2}', a statement without ";" before the next one).
     if (isIdentifierStart(current())) {
         if (matchKeyword("instanceof")) {
-            op = {79, 10, false};
+            op = {Op::InstanceOf, 10, false};
         } else if (matchKeyword("in")) {
-            op = {45, 10, false};
+            op = {Op::In, 10, false};
         }
-        return true;
+        return;
     }
     for (const OperatorText& candidate : binaryOperators) {
         if (matchOperatorText(candidate.text)) {
             op = {candidate.kind, candidate.precedence, candidate.precedence <= 3};
-            return true;
+            return;
         }
     }
-    return true;
 }
 
 bool Parser::isAssignmentNext() {
@@ -185,103 +207,112 @@ bool Parser::isAssignmentNext() {
     return peekText(">>>=");
 }
 
+// False when no operand starts here.
 bool Parser::expressionUnary() {
-    const Nesting nesting(*this);
-    if (!nesting.ok()) {
-        return false;
-    }
+    const Nesting nesting(depth, deeper());
     if (matchKeyword("typeof")) {
         if (!matchChar('(')) {
-            return fail("\"(\" expected after typeof");
+            fail("\"(\" expected after typeof");
         }
-        return requireExpression("expression expected") && require(')', "\")\" expected") && emit(81);
+        requireExpression(CompileError::expressionExpected);
+        require(')', CompileError::closeParenthesisExpected);
+        emit(Op::TypeOf);
+        return true;
     }
     if (matchKeyword("function")) {
-        return statementFunction(true);
+        statementFunction(true);
+        return true;
     }
     if (matchKeyword("new")) {
-        emit(160);
-        emit(99);
+        emit(Op::NewObject);
+        emit(Op::Duplicate);
         std::string name;
         if (readName(name)) {
-            return chain({Pending::Name, name}, Want::Value, true);
+            chain({Pending::Name, name}, Want::Value, true);
+        } else if (parenthesised()) {
+            chain({Pending::CallResult, {}}, Want::Value, true);
+        } else {
+            fail("constructor expected");
         }
-        if (parenthesised()) {
-            return chain({Pending::CallResult, {}}, Want::Value, true);
-        }
-        return fail("constructor expected");
+        return true;
     }
     if (matchKeyword("delete")) {
         std::string name;
         if (readName(name)) {
-            return chain({Pending::Name, name}, Want::Delete);
+            chain({Pending::Name, name}, Want::Delete);
+        } else if (!leadingPoint(Want::Delete)) {
+            fail("name expected after delete");
         }
-        return leadingPoint(Want::Delete) || fail("name expected after delete");
+        return true;
     }
     if (literal()) {
-        return !errorFlag;
-    }
-    if (errorFlag) {
-        return false;
+        return true;
     }
     if (parenthesised()) {
-        return chain({Pending::CallResult, {}}, Want::Value);
-    }
-    if (errorFlag) {
-        return false;
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (current() == '{') {
-        return objectLiteral() && chain({Pending::CallResult, {}}, Want::Value);
+        objectLiteral();
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (current() == '[') {
-        return arrayLiteral() && chain({Pending::CallResult, {}}, Want::Value);
+        arrayLiteral();
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     return expressionPrefix();
 }
 
-// A name with its chain, a number or a string, each followed by its chain.
+// A name with its chain, a number or a string, each followed by its chain; false when none
+// starts here.
 bool Parser::literal() {
     token.reset();
     if (token.readIdentifier()) {
-        return chain({Pending::Name, tokenText()}, Want::Value);
+        chain({Pending::Name, tokenText()}, Want::Value);
+        return true;
     }
     if (token.readNumber()) {
         const std::string text = tokenText();
         if (token.type == TokenHexadecimal) {
-            if (accepted(assembler->assembleNumber(hexadecimalValue(text), place)) == nullptr) {
-                return false;
-            }
-        } else if (emit(5, text) == nullptr) {
-            return false;
+            accepted(assembler->assembleNumber(hexadecimalValue(text), place));
+        } else {
+            emit(Op::PushNumber, text);
         }
-        return chain({Pending::CallResult, {}}, Want::Value);
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (token.readString()) {
-        return emit(66, tokenText()) && chain({Pending::CallResult, {}}, Want::Value);
+        emit(Op::PushString, tokenText());
+        chain({Pending::CallResult, {}}, Want::Value);
+        return true;
     }
     if (token.type == TokenString) {
-        return fail("unterminated string");
+        fail("unterminated string");
     }
     return false;
 }
 
-// "this" written as a leading point: ".length" is this.length.
+// "this" written as a leading point: ".length" is this.length. False when no point is next.
 bool Parser::leadingPoint(Want want) {
     if (current() != '.' || !matchChar('.')) {
         return false;
     }
     hints() |= hintThis;
-    emit(65);
+    emit(Op::PushThis);
     std::string name;
     if (!readName(name)) {
-        return fail("name expected after \".\"");
+        fail("name expected after \".\"");
     }
     if (findReserved(name) != nullptr) {
-        return fail("reserved member name");
+        fail(CompileError::reservedMemberName);
     }
-    return chain({Pending::Member, name}, want);
+    chain({Pending::Member, name}, want);
+    return true;
 }
 
+// False when no prefix operator or leading point starts here.
 bool Parser::expressionPrefix() {
     struct Prefix {
         const char* text;
@@ -289,306 +320,281 @@ bool Parser::expressionPrefix() {
         bool reference;
     };
     static constexpr Prefix prefixes[] = {
-        {"++", 86, true}, {"--", 88, true}, {"+", 13, false},
-        {"-", 12, false}, {"!", 19, false}, {"~", 28, false},
+        {"++", Op::PreIncrement, true}, {"--", Op::PreDecrement, true}, {"+", Op::ToNumber, false},
+        {"-", Op::Subtract, false},     {"!", Op::Not, false},          {"~", Op::BitNot, false},
     };
     if (leadingPoint(Want::Value)) {
-        return !errorFlag;
-    }
-    if (errorFlag) {
-        return false;
+        return true;
     }
     for (const Prefix& prefix : prefixes) {
         if (!matchOperatorText(prefix.text)) {
             continue;
         }
-        if (prefix.kind == 12) {
-            emit(5, "0");
+        if (prefix.kind == Op::Subtract) {
+            emit(Op::PushNumber, "0");
         }
         const Want want = prefix.reference ? Want::Reference : Want::Value;
         std::string name;
-        bool ok = false;
         if (readName(name)) {
-            ok = chain({Pending::Name, name}, want);
-        } else if (leadingPoint(want)) {
-            ok = !errorFlag;
-        } else if (!prefix.reference && !errorFlag) {
-            ok = literal();
+            chain({Pending::Name, name}, want);
+        } else if (!leadingPoint(want) && (prefix.reference || !literal())) {
+            fail("name or literal expected after prefix operator");
         }
-        if (!ok) {
-            return fail("name or literal expected after prefix operator");
-        }
-        return emit(prefix.kind) != nullptr;
+        emit(prefix.kind);
+        return true;
     }
     return false;
 }
 
 // The last element of a chain stays pending until what follows shows what it must become.
-bool Parser::chain(ChainElement element, Want want, bool constructor) {
+void Parser::chain(ChainElement element, Want want, bool constructor) {
     for (;;) {
-        if (errorFlag) {
-            return false;
-        }
         if (current() == '.' && !atEnd()) {
-            if (!memberStep(element, want)) {
-                return false;
-            }
-            continue;
-        }
-        if (current() == '[' && !atEnd()) {
+            memberStep(element, want);
+        } else if (current() == '[' && !atEnd()) {
             matchChar('[');
-            if (!emitElement(element, Want::Value) || !requireExpression("index expected") ||
-                !require(']', "\"]\" expected")) {
-                return false;
-            }
+            emitElement(element, Want::Value);
+            requireExpression("index expected");
+            require(']', CompileError::closeBracketExpected);
             element = {Pending::Index, {}};
-            continue;
+        } else if (current() == '(' && !atEnd()) {
+            call(element, constructor);
+        } else {
+            nameEnd(element, want, constructor);
+            return;
         }
-        if (current() == '(' && !atEnd()) {
-            if (!call(element, constructor)) {
-                return false;
-            }
-            continue;
-        }
-        return nameEnd(element, want, constructor);
     }
 }
 
-bool Parser::memberStep(ChainElement& element, Want want) {
+void Parser::memberStep(ChainElement& element, Want want) {
     matchChar('.');
-    if (!emitElement(element, Want::Value)) {
-        return false;
-    }
+    emitElement(element, Want::Value);
     std::string name;
     if (!readName(name)) {
-        return fail("member name expected");
+        fail(CompileError::memberNameExpected);
     }
     if (findReserved(name) != nullptr) {
-        return fail("reserved member name");
+        fail(CompileError::reservedMemberName);
     }
     element = {Pending::Member, name};
     if (current() == '(' && want == Want::Value && (name == "call" || name == "apply")) {
         matchChar('(');
-        if (!specialCall(name)) {
-            return false;
-        }
+        specialCall(name);
         element = {Pending::CallResult, {}};
     }
-    return true;
 }
 
 // f.call(this, arguments...) and f.apply(this, array): the function is on the stack.
-bool Parser::specialCall(const std::string& name) {
+void Parser::specialCall(const std::string& name) {
     if (!expression()) {
-        return fail("\"this\" argument expected");
+        fail("\"this\" argument expected");
     }
-    emit(90);
+    emit(Op::NewArgumentList);
     bool arguments = false;
     while (!matchChar(')')) {
         if (atEnd()) {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
         if (matchChar(',')) {
             continue;
         }
         if (!expression()) {
-            return fail("argument expected");
+            fail(CompileError::argumentExpected);
         }
-        emit(91);
+        emit(Op::AppendArgument);
         arguments = true;
     }
     if (name == "call") {
-        return emit(94) != nullptr;
+        emit(Op::CallWithThis);
+        return;
     }
     if (!arguments) {
-        emit(74);
-        emit(91);
+        emit(Op::NewArray);
+        emit(Op::AppendArgument);
     }
-    return emit(95) != nullptr;
+    emit(Op::Apply);
 }
 
 // A call, or in constructor mode the construction: the callee first, then the arguments.
-bool Parser::call(ChainElement& element, bool& constructor) {
+void Parser::call(ChainElement& element, bool& constructor) {
     InstructionNode* callee = nullptr;
     const bool member = element.type == Pending::Member && !constructor;
-    if (!member && !emitElement(element, Want::Value, &callee)) {
-        return false;
+    if (!member) {
+        emitElement(element, Want::Value, &callee);
     }
     if (constructor) {
-        emit(101);
+        emit(Op::SetPrototype);
     }
     matchChar('(');
-    if (!argumentList()) {
-        return false;
-    }
+    argumentList();
     if (constructor) {
         // The construction ends at its argument list: what follows works on the new object.
         constructor = false;
-        emit(93);
-        emit(104);
+        emit(Op::CallConstructor);
+        emit(Op::ConstructResult);
     } else if (member) {
-        emit(96, element.text);
-    } else if (callee != nullptr && callee->value.kind == 4) {
+        emit(Op::CallMember, element.text);
+    } else if (callee != nullptr && callee->value.kind == Op::PushGlobal) {
         assembler->removeInstruction(callee);
-        emit(97, element.text);
+        emit(Op::CallGlobal, element.text);
     } else {
-        emit(92);
+        emit(Op::Call);
     }
     element = {Pending::CallResult, {}};
-    return !errorFlag;
 }
 
-bool Parser::argumentList() {
-    emit(90);
+void Parser::argumentList() {
+    emit(Op::NewArgumentList);
     if (matchChar(')')) {
-        return true;
+        return;
     }
     for (;;) {
-        if (!requireExpression("argument expected")) {
-            return false;
-        }
-        emit(91);
+        requireExpression(CompileError::argumentExpected);
+        emit(Op::AppendArgument);
         if (matchChar(')')) {
-            return true;
+            return;
         }
         if (!matchChar(',')) {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
     }
 }
 
-bool Parser::nameEnd(ChainElement& element, Want want, bool constructor) {
+void Parser::nameEnd(ChainElement& element, Want want, bool constructor) {
     if (constructor) {
         // "new F" is "new F()".
         emitElement(element, Want::Value);
-        emit(101);
-        emit(90);
-        emit(93);
-        return emit(104) != nullptr;
+        emit(Op::SetPrototype);
+        emit(Op::NewArgumentList);
+        emit(Op::CallConstructor);
+        emit(Op::ConstructResult);
+        return;
     }
     if (want == Want::Value && isAssignmentNext()) {
         want = Want::Reference;
     }
-    if (!emitElement(element, want)) {
-        return false;
-    }
+    emitElement(element, want);
     if (want == Want::Delete) {
-        return true;
+        return;
     }
     if (matchOperatorText("++")) {
-        return emit(87) != nullptr;
+        emit(Op::PostIncrement);
+    } else if (matchOperatorText("--")) {
+        emit(Op::PostDecrement);
     }
-    if (matchOperatorText("--")) {
-        return emit(89) != nullptr;
-    }
-    return true;
 }
 
-bool Parser::emitElement(const ChainElement& element, Want want, InstructionNode** node) {
-    static constexpr std::uint32_t memberKinds[] = {46, 78, 126};
-    static constexpr std::uint32_t indexKinds[] = {73, 82, 125};
+void Parser::emitElement(const ChainElement& element, Want want, InstructionNode** node) {
+    static constexpr std::uint32_t memberKinds[] = {Op::Member, Op::ReferenceMember, Op::DeleteMember};
+    static constexpr std::uint32_t indexKinds[] = {Op::Element, Op::ReferenceElement, Op::DeleteElement};
     const auto column = static_cast<std::size_t>(want);
     switch (element.type) {
     case Pending::Name:
-        return emitName(element.text, want, node);
+        emitName(element.text, want, node);
+        return;
     case Pending::Member:
-        return emit(memberKinds[column], element.text) != nullptr;
+        emit(memberKinds[column], element.text);
+        return;
     case Pending::Index:
-        return emit(indexKinds[column]) != nullptr;
+        emit(indexKinds[column]);
+        return;
     case Pending::CallResult:
-        return want == Want::Value || fail(want == Want::Delete ? "cannot delete" : "reference expected");
+        if (want != Want::Value) {
+            fail(want == Want::Delete ? "cannot delete" : CompileError::referenceExpected);
+        }
+        return;
     case Pending::None:
         break;
     }
-    return fail("operand expected");
+    fail(CompileError::operandExpected);
 }
 
-bool Parser::emitName(const std::string& name, Want want, InstructionNode** node) {
+void Parser::emitName(const std::string& name, Want want, InstructionNode** node) {
     InstructionNode* emitted = nullptr;
     if (const ReservedName* reserved = findReserved(name)) {
         if (want != Want::Value) {
-            return fail("reference expected");
+            fail(CompileError::referenceExpected);
         }
         hints() |= reserved->hint;
         emitted = emit(reserved->kind, reserved->operand);
     } else if (want == Want::Delete) {
-        return fail("cannot delete a variable");
+        fail("cannot delete a variable");
     } else if (Resolution where; resolve(name, where)) {
-        return emitResolved(where, want);
+        emitResolved(where, want);
     } else if (name == "arguments") {
         hints() |= hintArguments;
-        emitted = want == Want::Value ? emit(123) : emit(77, name);
+        emitted = want == Want::Value ? emit(Op::Arguments) : emit(Op::ReferenceGlobal, name);
     } else {
-        emitted = emit(want == Want::Value ? 4 : 77, name);
+        emitted = emit(want == Want::Value ? Op::PushGlobal : Op::ReferenceGlobal, name);
     }
     if (node != nullptr) {
         *node = emitted;
     }
-    return emitted != nullptr;
 }
 
-bool Parser::emitResolved(const Resolution& where, Want want) {
+void Parser::emitResolved(const Resolution& where, Want want) {
     const bool argument = where.kind == NameKind::Argument;
     const bool value = want == Want::Value;
     FunctionScope& scope = functions.back();
     if (where.level == 0) {
         scope.hints |= argument ? hintArguments : hintVariables;
-        const std::uint32_t kind = argument ? (value ? 103 : 102) : (value ? 109 : 108);
-        return emitIndex(kind, where.index) != nullptr;
+        const std::uint32_t kind = argument ? (value ? Op::Argument : Op::ReferenceArgument)
+                                            : (value ? Op::Variable : Op::ReferenceVariable);
+        emitIndex(kind, where.index);
+        return;
     }
     scope.hints |= argument ? hintOuterArguments : hintOuterVariables;
     std::uint32_t& depth = argument ? scope.outerArgumentDepth : scope.outerLocalDepth;
     depth = std::max(depth, where.level);
-    const std::uint32_t kind = argument ? (value ? 107 : 106) : (value ? 111 : 110);
-    return emitLevel(kind, where.index, where.level) != nullptr;
+    const std::uint32_t kind = argument ? (value ? Op::OuterArgument : Op::ReferenceOuterArgument)
+                                        : (value ? Op::OuterVariable : Op::ReferenceOuterVariable);
+    emitLevel(kind, where.index, where.level);
 }
 
 // The items of a literal up to its closing character; commas are optional and may repeat.
-bool Parser::literalItems(char close, const char* closeMissing, bool (Parser::*item)()) {
+void Parser::literalItems(char close, const char* closeMissing, void (Parser::*item)()) {
     for (;;) {
         if (atEnd()) {
-            return fail(closeMissing);
+            fail(closeMissing);
         }
         if (matchChar(',')) {
             continue;
         }
         if (matchChar(close)) {
-            return true;
+            return;
         }
-        if (!(this->*item)()) {
-            return false;
-        }
+        (this->*item)();
     }
 }
 
-bool Parser::objectLiteral() {
+void Parser::objectLiteral() {
     matchChar('{');
-    emit(160);
-    return literalItems('}', "\"}\" expected", &Parser::objectMember);
+    emit(Op::NewObject);
+    literalItems('}', CompileError::closeBraceExpected, &Parser::objectMember);
 }
 
-bool Parser::objectMember() {
+void Parser::objectMember() {
     token.reset();
     if (!token.readIdentifier() && !token.readString() && !token.readNumber()) {
-        return fail("member name expected");
+        fail(CompileError::memberNameExpected);
     }
     const std::string key = tokenText();
-    emit(99);
-    emit(78, key);
-    if (!require(':', "\":\" expected") || !requireExpression("value expected")) {
-        return false;
-    }
-    return emit(72) != nullptr;
+    emit(Op::Duplicate);
+    emit(Op::ReferenceMember, key);
+    require(':', CompileError::colonExpected);
+    requireExpression("value expected");
+    emit(Op::AssignPop);
 }
 
-bool Parser::arrayLiteral() {
+void Parser::arrayLiteral() {
     matchChar('[');
-    emit(74);
-    return literalItems(']', "\"]\" expected", &Parser::arrayElement);
+    emit(Op::NewArray);
+    literalItems(']', CompileError::closeBracketExpected, &Parser::arrayElement);
 }
 
-bool Parser::arrayElement() {
-    return requireExpression("element expected") && emit(75) != nullptr;
+void Parser::arrayElement() {
+    requireExpression("element expected");
+    emit(Op::Append);
 }
 
 } // namespace Nuvra::Script

@@ -25,26 +25,32 @@ bool isIdentifier(const std::string& name) {
 // A function as a statement or an operand. A named function stated on its own is assigned to
 // its name; in operand position a function is a value; an anonymous function stated on its own
 // is dropped.
-bool Parser::statementFunction(bool operand) {
+// function f(a) { S }:
+//          ReferenceGlobal:f (in a function: ReferenceVariable)   (a declaration only)
+//          Function>entry-end Jump>after
+//   entry: Nop S PushUndefined Return
+//   end:   Nop
+//   after: AssignPop (a declaration) or Label, then Pop for an anonymous function stated alone
+void Parser::statementFunction(bool operand) {
     std::string name;
     const bool named = current() != '(' && readName(name);
     if (!named && current() != '(') {
-        return fail("function name expected");
+        fail("function name expected");
     }
     const bool declaration = named && !operand;
     if (declaration) {
         if (inFunction()) {
             functions.back().hints |= hintVariables;
-            emitIndex(108, newLocal(name));
+            emitIndex(Op::ReferenceVariable, newLocal(name));
         } else {
-            emit(77, name);
+            emit(Op::ReferenceGlobal, name);
         }
     }
-    InstructionNode* function = emitJump(59);
-    InstructionNode* around = emitJump(50);
-    InstructionNode* entry = emit(1);
+    InstructionNode* function = emitJump(Op::Function);
+    InstructionNode* around = emitJump(Op::Jump);
+    InstructionNode* entry = emit(Op::Nop);
     if (function == nullptr || entry == nullptr) {
-        return fail("instruction refused");
+        fail(CompileError::instructionRefused);
     }
     link(function, entry);
     SourcePlace entryPlace = place;
@@ -52,19 +58,15 @@ bool Parser::statementFunction(bool operand) {
 
     matchChar('(');
     functions.emplace_back();
-    if (!formalArguments(functions.back()) || !block()) {
-        return false;
-    }
-    emit(3);
-    emit(60);
+    formalArguments(functions.back());
+    block();
+    emit(Op::PushUndefined);
+    emit(Op::Return);
     const FunctionScope scope = std::move(functions.back());
     functions.pop_back();
 
-    InstructionNode* end = emit(1);
-    if (end == nullptr) {
-        return false;
-    }
-    InstructionNode* after = declaration ? emit(72) : label();
+    InstructionNode* end = emit(Op::Nop);
+    InstructionNode* after = declaration ? emit(Op::AssignPop) : label();
     link(around, after);
     placeAt(entry, entryPlace);
     SourcePlace endPlace = place;
@@ -74,54 +76,52 @@ bool Parser::statementFunction(bool operand) {
     assembler->setHintFlags(function, scope.hints);
     propagateOuterUses(scope);
     if (!named && !operand) {
-        emit(57);
+        emit(Op::Pop);
     }
-    return !errorFlag;
 }
 
-bool Parser::statementFunctionDeclaration() {
-    return statementFunction(false);
+void Parser::statementFunctionDeclaration() {
+    statementFunction(false);
 }
 
-bool Parser::formalArguments(FunctionScope& scope) {
+void Parser::formalArguments(FunctionScope& scope) {
     if (matchChar(')')) {
-        return true;
+        return;
     }
     for (std::uint32_t index = 0;; ++index) {
         std::string name;
         if (!readName(name)) {
-            return fail("argument name expected");
+            fail(CompileError::argumentNameExpected);
         }
-        if (!addArgument(scope, name, index)) {
-            return false;
-        }
+        addArgument(scope, name, index);
         if (matchChar(')')) {
-            return true;
+            return;
         }
         if (!matchChar(',')) {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
     }
 }
 
-bool Parser::addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index) {
+void Parser::addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index) {
     if (name == "arguments") {
-        return fail("an argument may not be named arguments");
+        fail("an argument may not be named arguments");
     }
     scope.arguments[name] = index;
-    return true;
 }
 
 bool Parser::declareParameters(const std::vector<std::string>& names) {
     FunctionScope scope;
     scope.holdsLocals = false;
-    for (std::uint32_t index = 0; index < names.size(); ++index) {
-        if (!isIdentifier(names[index])) {
-            return fail("argument name expected");
+    try {
+        for (std::uint32_t index = 0; index < names.size(); ++index) {
+            if (!isIdentifier(names[index])) {
+                fail(CompileError::argumentNameExpected);
+            }
+            addArgument(scope, names[index], index);
         }
-        if (!addArgument(scope, names[index], index)) {
-            return false;
-        }
+    } catch (const Failure&) {
+        return false;
     }
     functions.push_back(std::move(scope));
     return true;

@@ -2,50 +2,47 @@
 
 namespace Nuvra::Script {
 
-bool Parser::statement() {
-    const Nesting nesting(*this);
-    if (!nesting.ok()) {
-        return false;
-    }
+void Parser::statement() {
+    const Nesting nesting(depth, deeper());
     if (matchChar(';')) {
-        return true;
+        return;
     }
-    bool matched = false;
-    const bool ok = keywordStatement(matched);
-    if (matched) {
-        return ok && !errorFlag;
+    if (keywordStatement()) {
+        return;
     }
     if (!expression()) {
-        return fail("statement expected");
+        fail(CompileError::statementExpected);
     }
-    emit(57);
-    return require(';', "\";\" expected");
+    emit(Op::Pop);
+    require(';', CompileError::semicolonExpected);
 }
 
-bool Parser::block() {
+void Parser::block() {
     if (!matchChar('{')) {
-        return fail("\"{\" expected");
+        fail(CompileError::openBraceExpected);
     }
     while (!matchChar('}')) {
         if (atEnd()) {
-            return fail("\"}\" expected");
+            fail(CompileError::closeBraceExpected);
         }
-        if (!statement()) {
-            return false;
-        }
+        statement();
     }
-    return !errorFlag;
 }
 
-bool Parser::blockOrStatement() {
-    return current() == '{' ? block() : statement();
+void Parser::blockOrStatement() {
+    if (current() == '{') {
+        block();
+    } else {
+        statement();
+    }
 }
 
-// Keyword statements leave a following ";" to be read as an empty statement.
-bool Parser::keywordStatement(bool& matched) {
+// Keyword statements leave a following ";" to be read as an empty statement. False when no
+// keyword starts the statement.
+bool Parser::keywordStatement() {
     struct Keyword {
         const char* word;
-        bool (Parser::*compile)();
+        void (Parser::*compile)();
     };
     static constexpr Keyword keywords[] = {
         {"var", &Parser::statementVar},
@@ -64,303 +61,302 @@ bool Parser::keywordStatement(bool& matched) {
     };
     for (const Keyword& keyword : keywords) {
         if (matchKeyword(keyword.word)) {
-            matched = true;
-            return (this->*keyword.compile)();
+            (this->*keyword.compile)();
+            return true;
         }
     }
     return false;
 }
 
-bool Parser::statementBreak() {
-    return emit(53) != nullptr;
+void Parser::statementBreak() {
+    emit(Op::Break);
 }
 
-bool Parser::statementContinue() {
-    return emit(54) != nullptr;
+void Parser::statementContinue() {
+    emit(Op::Continue);
 }
 
-bool Parser::statementVar() {
+void Parser::statementVar() {
     std::string name;
     if (!readName(name)) {
-        return true;
+        return;
     }
     for (;;) {
-        if (!varName(name, false) || !expression(true)) {
-            return fail("declaration expected");
+        varName(name, false);
+        if (!expression(true)) {
+            fail("declaration expected");
         }
-        emit(57);
+        emit(Op::Pop);
         if (!matchChar(',')) {
             break;
         }
         if (!readName(name)) {
-            return fail("name expected");
+            fail(CompileError::nameExpected);
         }
     }
     if (current() != ';' || atEnd()) {
-        return fail("\";\" expected");
+        fail(CompileError::semicolonExpected);
     }
-    return true;
 }
 
 // Declares a "var" name; the main token keeps it, as the expression that follows reads it.
-bool Parser::varName(const std::string& name, bool forLoop) {
+void Parser::varName(const std::string& name, bool forLoop) {
     if (isArgumentOfCurrent(name)) {
-        return fail("var redeclares an argument");
+        fail("var redeclares an argument");
     }
     if (!inFunction()) {
-        return !forLoop || emit(77, name) != nullptr;
+        if (forLoop) {
+            emit(Op::ReferenceGlobal, name);
+        }
+        return;
     }
     const std::uint32_t index = declareLocal(name);
     functions.back().hints |= hintVariables;
-    return !forLoop || emitIndex(108, index) != nullptr;
+    if (forLoop) {
+        emitIndex(Op::ReferenceVariable, index);
+    }
 }
 
-bool Parser::statementIf() {
-    if (!requireParenthesised()) {
-        return false;
-    }
-    InstructionNode* whenFalse = emitJump(49);
+void Parser::statementIf() {
+    requireParenthesised();
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
     if (current() != '{') {
-        if (!statement()) {
-            return false;
-        }
+        statement();
         link(whenFalse, label());
-        return !errorFlag;
+        return;
     }
-    if (!block()) {
-        return false;
-    }
+    block();
     if (!matchKeyword("else")) {
         link(whenFalse, label());
-        return !errorFlag;
+        return;
     }
-    InstructionNode* toEnd = emitJump(50);
+    InstructionNode* toEnd = emitJump(Op::Jump);
     link(whenFalse, label());
-    if (!blockOrStatement()) {
-        return false;
-    }
+    blockOrStatement();
     link(toEnd, label());
-    return !errorFlag;
 }
 
 // A loop's block context with its break target (returned, to be linked) and continue target
 // (the block's own start when none is given).
 InstructionNode* Parser::enterLoop(InstructionNode* continueTarget) {
-    InstructionNode* start = emit(47);
-    InstructionNode* setBreak = emitJump(51);
-    emitJump(52, continueTarget != nullptr ? continueTarget : start);
+    InstructionNode* start = emit(Op::EnterBlock);
+    InstructionNode* setBreak = emitJump(Op::SetBreak);
+    emitJump(Op::SetContinue, continueTarget != nullptr ? continueTarget : start);
     return setBreak;
 }
 
-bool Parser::statementWhile() {
+void Parser::statementWhile() {
     InstructionNode* setBreak = enterLoop(nullptr);
     const Asm::Anchor condition(*assembler, label());
-    if (!requireParenthesised()) {
-        return false;
-    }
-    InstructionNode* whenFalse = emitJump(49);
-    if (!blockOrStatement()) {
-        return false;
-    }
-    emitJump(50, condition.node());
-    return leaveBlock(whenFalse, setBreak);
+    requireParenthesised();
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
+    blockOrStatement();
+    emitJump(Op::Jump, condition.node());
+    leaveBlock(whenFalse, setBreak);
 }
 
 // The end of a loop or switch block: the exit jump lands on the block's end, break after it.
-bool Parser::leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak) {
+void Parser::leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak) {
     link(exitJump, label());
-    emit(48);
+    emit(Op::LeaveBlock);
     link(setBreak, label());
-    return !errorFlag;
 }
 
-bool Parser::statementDo() {
+void Parser::statementDo() {
     if (current() != '{') {
-        return fail("\"{\" expected after do");
+        fail("\"{\" expected after do");
     }
-    InstructionNode* start = label();
-    InstructionNode* setBreak = enterLoop(start);
-    if (!block()) {
-        return false;
-    }
-    emit(48);
+    const Asm::Anchor start(*assembler, label());
+    emit(Op::EnterBlock);
+    InstructionNode* setBreak = emitJump(Op::SetBreak);
+    // continue goes to the condition, after the body's block, as in while
+    InstructionNode* setContinue = emitJump(Op::SetContinue);
+    block();
+    emit(Op::LeaveBlock);
     if (!matchKeyword("while")) {
-        return fail("\"while\" expected");
+        fail("\"while\" expected");
     }
-    if (!requireParenthesised()) {
-        return false;
-    }
-    emitJump(55, start);
+    link(setContinue, label());
+    requireParenthesised();
+    emitJump(Op::JumpIfTrue, start.node());
     link(setBreak, label());
-    return !errorFlag;
 }
 
-bool Parser::statementFor() {
-    if (!require('(', "\"(\" expected")) {
-        return false;
-    }
+void Parser::statementFor() {
+    require('(', CompileError::openParenthesisExpected);
     const bool declared = matchKeyword("var");
     std::string name;
     if (!readName(name)) {
-        return forCounting({}, declared);
+        forCounting({}, declared);
+        return;
     }
     if (matchKeyword("in")) {
-        return forIteration(name, declared, false);
+        forIteration(name, declared, false);
+        return;
     }
     if (matchKeyword("of")) {
-        return forIteration(name, declared, true);
+        forIteration(name, declared, true);
+        return;
     }
     token.text = Token::Text(name.data(), static_cast<std::uint32_t>(name.size()));
-    return forCounting(name, declared);
+    forCounting(name, declared);
 }
 
-bool Parser::forIteration(const std::string& name, bool declared, bool values) {
+// for (x in o) S, and "of" alike:
+//          ReferenceGlobal:x (a local: ReferenceVariable) ForBegin o ForInStart (of: ForOfStart)
+//   test:  JumpIfFalse>end Jump>body
+//   step:  ForNext Jump>test
+//   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
+//   end:   Label
+void Parser::forIteration(const std::string& name, bool declared, bool values) {
     if (declared) {
-        if (!varName(name, true)) {
-            return false;
-        }
-    } else if (!emitName(name, Want::Reference, nullptr)) {
-        return false;
+        varName(name, true);
+    } else {
+        emitName(name, Want::Reference, nullptr);
     }
-    emit(114);
-    if (!requireExpression("expression expected") || !require(')', "\")\" expected")) {
-        return false;
-    }
-    emit(values ? 117 : 115);
-    InstructionNode* test = emitJump(49);
-    InstructionNode* toBody = emitJump(50);
-    InstructionNode* step = emit(116);
-    emitJump(50, test);
+    emit(Op::ForBegin);
+    requireExpression(CompileError::expressionExpected);
+    require(')', CompileError::closeParenthesisExpected);
+    emit(values ? Op::ForOfStart : Op::ForInStart);
+    InstructionNode* test = emitJump(Op::JumpIfFalse);
+    InstructionNode* toBody = emitJump(Op::Jump);
+    InstructionNode* step = emit(Op::ForNext);
+    emitJump(Op::Jump, test);
     link(toBody, label());
-    return loopBody(step, test);
+    loopBody(step, test);
 }
 
-bool Parser::forCounting(std::string firstName, bool declared) {
+// for (init; cond; next) S:
+//          init Pop ...
+//   cond:  cond (none: PushBoolean:true) JumpIfFalse>end Jump>body
+//   step:  next Pop ... Jump>cond
+//   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
+//   end:   Label
+void Parser::forCounting(std::string firstName, bool declared) {
     bool nameRead = !firstName.empty();
     while (nameRead || !(current() == ';' && !atEnd())) {
         if (!nameRead && !readName(firstName)) {
-            return fail("name expected");
+            fail(CompileError::nameExpected);
         }
-        if (declared && !varName(firstName, false)) {
-            return false;
+        if (declared) {
+            varName(firstName, false);
         }
         if (!expression(true)) {
-            return fail("expression expected");
+            fail(CompileError::expressionExpected);
         }
-        emit(57);
+        emit(Op::Pop);
         nameRead = false;
         if (!matchChar(',')) {
             break;
         }
     }
-    if (!require(';', "\";\" expected")) {
-        return false;
-    }
+    require(';', CompileError::semicolonExpected);
     const Asm::Anchor condition(*assembler, label());
     if (!expression()) {
-        if (errorFlag) {
-            return false;
-        }
-        emit(100, "true");
+        emit(Op::PushBoolean, "true");
     }
-    if (!require(';', "\";\" expected")) {
-        return false;
-    }
-    InstructionNode* whenFalse = emitJump(49);
-    InstructionNode* toBody = emitJump(50);
+    require(';', CompileError::semicolonExpected);
+    InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
+    InstructionNode* toBody = emitJump(Op::Jump);
     const Asm::Anchor step(*assembler, label());
     while (!matchChar(')')) {
-        if (!requireExpression("expression expected")) {
-            return false;
-        }
-        emit(57);
+        requireExpression(CompileError::expressionExpected);
+        emit(Op::Pop);
         if (!matchChar(',') && current() != ')') {
-            return fail("\")\" expected");
+            fail(CompileError::closeParenthesisExpected);
         }
     }
-    emitJump(50, condition.node());
+    emitJump(Op::Jump, condition.node());
     link(toBody, label());
-    return loopBody(step.node(), whenFalse);
+    loopBody(step.node(), whenFalse);
 }
 
 // Every loop body has its own block context, a single statement too, so that break and
 // continue in it act on this loop.
-bool Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
+void Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
     InstructionNode* setBreak = enterLoop(step);
-    if (!blockOrStatement()) {
-        return false;
-    }
-    emit(48);
-    emitJump(50, step);
+    blockOrStatement();
+    emit(Op::LeaveBlock);
+    emitJump(Op::Jump, step);
     InstructionNode* end = label();
     link(setBreak, end);
     link(exitJump, end);
-    return !errorFlag;
 }
 
-bool Parser::statementSwitch() {
-    if (!requireParenthesised() || !require('{', "\"{\" expected")) {
-        return false;
-    }
-    emit(47);
-    InstructionNode* setBreak = emitJump(51);
-    emit(118);
+// switch (v) { case a: A case b: B default: D }:
+//          v EnterBlock SetBreak>out SwitchValue
+//          a PushSwitchValue Equal JumpIfFalse>next
+//          A Jump>bodyB                          (a case falls through into the next body)
+//   next:  b PushSwitchValue Equal JumpIfFalse>dflt
+//   bodyB: B
+//   dflt:  D                                     (no default: the last test goes to end)
+//   end:   LeaveBlock
+//   out:   Label                                 (where break goes)
+void Parser::statementSwitch() {
+    requireParenthesised();
+    require('{', CompileError::openBraceExpected);
+    emit(Op::EnterBlock);
+    InstructionNode* setBreak = emitJump(Op::SetBreak);
+    emit(Op::SwitchValue);
     if (!matchKeyword("case")) {
-        return fail("\"case\" expected");
+        fail("\"case\" expected");
     }
-    if (!requireExpression("case value expected") || !require(':', "\":\" expected")) {
-        return false;
-    }
-    emit(119);
-    emit(9);
-    InstructionNode* test = emitJump(49);
+    requireExpression(CompileError::caseValueExpected);
+    require(':', CompileError::colonExpected);
+    emit(Op::PushSwitchValue);
+    emit(Op::Equal);
+    InstructionNode* test = emitJump(Op::JumpIfFalse);
     while (!matchChar('}')) {
         if (atEnd()) {
-            return fail("\"}\" expected");
+            fail(CompileError::closeBraceExpected);
         }
         if (matchKeyword("case")) {
-            InstructionNode* fallThrough = emitJump(50);
+            InstructionNode* fallThrough = emitJump(Op::Jump);
             link(test, label());
-            if (!requireExpression("case value expected") || !require(':', "\":\" expected")) {
-                return false;
-            }
-            emit(119);
-            emit(9);
-            test = emitJump(49);
+            requireExpression(CompileError::caseValueExpected);
+            require(':', CompileError::colonExpected);
+            emit(Op::PushSwitchValue);
+            emit(Op::Equal);
+            test = emitJump(Op::JumpIfFalse);
             link(fallThrough, label());
         } else if (matchKeyword("default")) {
-            if (!require(':', "\":\" expected")) {
-                return false;
-            }
+            require(':', CompileError::colonExpected);
             link(test, label());
             test = nullptr;
-        } else if (!blockOrStatement()) {
-            return false;
+        } else {
+            blockOrStatement();
         }
     }
-    return leaveBlock(test, setBreak);
+    leaveBlock(test, setBreak);
 }
 
-// The finally block runs on every way out of the try block: its target (kind 62) names the
+// The finally block runs on every way out of the try block: its target (SetFinally) names the
 // first instruction of the finally body, and the catch block sets the same targets again.
-bool Parser::statementTry() {
+// try { A } catch (e) { B } finally { C }:
+//          EnterBlock TryMark SetCatch>catch SetFinally>fin
+//          SetBreakAfterFinally>brk SetContinueAfterFinally>cnt SetReturnAfterFinally>ret
+//          SetThrowAfterFinally>thr A LeaveBlock Jump>end
+//   brk:   Break  cnt: Continue  ret: Return  thr: Throw   (each way out, resumed after C)
+//   catch: CatchStackTrace ReferenceGlobal:e StoreReference EnterBlock SetFinally>fin
+//          SetBreakAfterFinally>brk ... SetThrowAfterFinally>thr B LeaveBlock
+//   end:   EnterBlock                            (no finally: Label, and the statement ends)
+//   fin:   C LeaveBlock
+void Parser::statementTry() {
     if (current() != '{') {
-        return fail("\"{\" expected after try");
+        fail("\"{\" expected after try");
     }
-    emit(47);
-    emit(136);
-    InstructionNode* setCatch = emitJump(61);
-    InstructionNode* setFinally = emitJump(62);
+    emit(Op::EnterBlock);
+    emit(Op::TryMark);
+    InstructionNode* setCatch = emitJump(Op::SetCatch);
+    InstructionNode* setFinally = emitJump(Op::SetFinally);
     InstructionNode* afterFinally[4];
     for (std::uint32_t i = 0; i < 4; ++i) {
-        afterFinally[i] = emitJump(67 + i);
+        afterFinally[i] = emitJump(Op::SetBreakAfterFinally + i);
     }
-    if (!handlerBlock()) {
-        return false;
-    }
-    emit(48);
-    InstructionNode* toEnd = emitJump(50);
-    static constexpr std::uint32_t continuations[] = {53, 54, 60, 63};
+    handlerBlock();
+    emit(Op::LeaveBlock);
+    InstructionNode* toEnd = emitJump(Op::Jump);
+    static constexpr std::uint32_t continuations[] = {Op::Break, Op::Continue, Op::Return, Op::Throw};
     InstructionNode* stubs[4];
     for (std::uint32_t i = 0; i < 4; ++i) {
         stubs[i] = emit(continuations[i]);
@@ -369,90 +365,80 @@ bool Parser::statementTry() {
     InstructionNode* catchFinally = nullptr;
     if (matchKeyword("catch")) {
         std::string name;
-        if (!require('(', "\"(\" expected") || !readName(name) || !require(')', "\")\" expected")) {
-            return fail("catch variable expected");
+        require('(', CompileError::openParenthesisExpected);
+        if (!readName(name)) {
+            fail("catch variable expected");
         }
-        link(setCatch, emit(105));
-        emit(77, name);
-        emit(98);
+        require(')', CompileError::closeParenthesisExpected);
+        link(setCatch, emit(Op::CatchStackTrace));
+        emit(Op::ReferenceGlobal, name);
+        emit(Op::StoreReference);
         if (current() != '{') {
-            return fail("\"{\" expected");
+            fail(CompileError::openBraceExpected);
         }
-        emit(47);
-        catchFinally = emitJump(62);
+        emit(Op::EnterBlock);
+        catchFinally = emitJump(Op::SetFinally);
         for (std::uint32_t i = 0; i < 4; ++i) {
-            emitJump(67 + i, stubs[i]);
+            emitJump(Op::SetBreakAfterFinally + i, stubs[i]);
         }
-        if (!handlerBlock()) {
-            return false;
-        }
-        emit(48);
+        handlerBlock();
+        emit(Op::LeaveBlock);
         if (!matchKeyword("finally")) {
             link(toEnd, label());
-            return !errorFlag;
+            return;
         }
     } else if (!matchKeyword("finally")) {
-        return fail("\"catch\" or \"finally\" expected");
+        fail("\"catch\" or \"finally\" expected");
     }
     if (current() != '{') {
-        return fail("\"{\" expected");
+        fail(CompileError::openBraceExpected);
     }
-    link(toEnd, emit(47));
+    link(toEnd, emit(Op::EnterBlock));
     InstructionNode* body = label();
     link(setFinally, body);
     link(catchFinally, body);
-    if (!handlerBlock()) {
-        return false;
-    }
-    return emit(48) != nullptr;
+    handlerBlock();
+    emit(Op::LeaveBlock);
 }
 
 // A call inside a handler is no tail call: the handler must still run in this function's frame.
-bool Parser::handlerBlock() {
-    if (functions.empty()) {
-        return block();
-    }
-    const std::size_t level = functions.size() - 1;
-    ++functions[level].handlers;
-    const bool ok = block();
-    --functions[level].handlers;
-    return ok;
+void Parser::handlerBlock() {
+    const Zelo::Kor::Language::TemporaryChange<std::uint32_t> inHandler(handlers(), handlers() + 1);
+    block();
 }
 
-bool Parser::statementReturnValue() {
-    return statementReturn(60);
+void Parser::statementReturnValue() {
+    statementReturn(Op::Return);
 }
 
-bool Parser::statementYield() {
+void Parser::statementYield() {
     hints() |= hintYield;
-    return statementReturn(113);
+    statementReturn(Op::Yield);
 }
 
 // "return" and "yield": the value, or undefined when ";" follows.
-bool Parser::statementReturn(std::uint32_t kind) {
+void Parser::statementReturn(std::uint32_t kind) {
     if (current() == ';' && !atEnd()) {
-        emit(3);
-    } else if (!requireExpression("expression expected")) {
-        return false;
+        emit(Op::PushUndefined);
+    } else {
+        requireExpression(CompileError::expressionExpected);
     }
-    return emitReturn(kind) != nullptr;
+    emitReturn(kind);
 }
 
 // Inside a handler the return stays apart from the call before it, which the optimiser would
 // otherwise turn into a tail call that gives the frame away.
 InstructionNode* Parser::emitReturn(std::uint32_t kind) {
-    if (functions.empty() || functions.back().handlers == 0) {
+    if (handlers() == 0) {
         return emit(kind);
     }
-    const bool optimizing = assembler->isOptimizing();
-    assembler->setOptimizing(false);
-    InstructionNode* node = emit(kind);
-    assembler->setOptimizing(optimizing);
-    return node;
+    const auto unfused = assembler->pauseOptimizing();
+    return emit(kind);
 }
 
-bool Parser::statementThrow() {
-    return requireExpression("expression expected") && emit(63) != nullptr;
+void Parser::statementThrow() {
+    requireExpression(CompileError::expressionExpected);
+    emit(Op::Throw);
 }
 
 } // namespace Nuvra::Script

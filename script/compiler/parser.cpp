@@ -1,13 +1,12 @@
 #include "script/compiler/parser.hpp"
 
-#include <cstring>
-
 namespace Nuvra::Script {
 
-Parser::Nesting::Nesting(Parser& owner) : parser(owner), allowed(++owner.depth <= maximumDepth) {
-    if (!allowed) {
-        parser.fail("nesting too deep");
+int Parser::deeper() {
+    if (depth == maximumDepth) {
+        fail("nesting too deep");
     }
+    return depth + 1;
 }
 
 bool Parser::init(Input* source, Asm* target, Symbol sourceSymbol) {
@@ -16,36 +15,32 @@ bool Parser::init(Input* source, Asm* target, Symbol sourceSymbol) {
     token.setInput(source);
     token.setPositionOutputs(&place.position, &place.line, &place.column);
     place.sourceSymbol = sourceSymbol;
-    errorFlag = false;
     error.clear();
     return true;
 }
 
+// The one place where a compile error is caught: fail() leaves the parse from wherever it stands.
 int Parser::parse() {
-    errorFlag = false;
-    if (!input->read()) {
-        return 0;
-    }
-    token.skip();
-    while (!atEnd()) {
-        assembler->pruneLinks();
-        if (!statement() || errorFlag) {
-            errorFlag = true;
-            if (error.empty()) {
-                error = "statement expected";
-            }
-            return 1;
+    error.clear();
+    depth = 0;
+    try {
+        if (!input->read()) {
+            return 0;
         }
+        token.skip();
+        while (!atEnd()) {
+            assembler->pruneLinks();
+            statement();
+        }
+    } catch (const Failure&) {
+        return 1;
     }
     return 0;
 }
 
-bool Parser::fail(const char* message) {
-    if (!errorFlag) {
-        error = message;
-    }
-    errorFlag = true;
-    return false;
+void Parser::fail(const char* message) {
+    error = message;
+    throw Failure{};
 }
 
 InstructionNode* Parser::emit(std::uint32_t kind, std::string_view text) {
@@ -63,7 +58,7 @@ InstructionNode* Parser::emitLevel(std::uint32_t kind, std::uint32_t index, std:
 // A refused request is a compile error.
 InstructionNode* Parser::accepted(InstructionNode* node) {
     if (node == nullptr) {
-        fail("instruction refused");
+        fail(CompileError::instructionRefused);
     }
     return node;
 }
@@ -87,16 +82,15 @@ bool Parser::matchOperatorText(const char* text) {
     return true;
 }
 
+// A look-ahead consumes nothing: a compile error raised next reports where reading stopped.
 bool Parser::peekText(const char* text) {
-    if (!input->matchLiteral(text)) {
-        return false;
-    }
-    input->giveBack(text, std::strlen(text));
-    return true;
+    return input->peekLiteral(text);
 }
 
-bool Parser::require(char c, const char* message) {
-    return matchChar(c) || fail(message);
+void Parser::require(char c, const char* message) {
+    if (!matchChar(c)) {
+        fail(message);
+    }
 }
 
 bool Parser::readName(std::string& name) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "base/language/temporary-change.hpp"
 #include "script/compiler/asm.hpp"
+#include "script/compiler/compile-errors.hpp"
 #include "script/compiler/input.hpp"
 #include "script/compiler/token.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -73,29 +77,24 @@ private:
         std::uint32_t level = 0;
     };
 
-    // Counts one level of nesting for as long as it lives.
-    class Nesting {
-    public:
-        explicit Nesting(Parser& parser);
-        ~Nesting() { --parser.depth; }
-        Nesting(const Nesting&) = delete;
-        Nesting& operator=(const Nesting&) = delete;
-        bool ok() const { return allowed; }
+    // Thrown by fail() and caught where parsing starts; the message is kept in `error`.
+    struct Failure {};
 
-    private:
-        Parser& parser;
-        bool allowed;
-    };
+    using Nesting = Zelo::Kor::Language::TemporaryChange<int>;
+    // The nesting level one deeper, held by a Nesting for as long as it lives; one level too
+    // many fails.
+    int deeper();
 
     // Emitting, with the place after the last token consumed.
     InstructionNode* emit(std::uint32_t kind, std::string_view text = {});
     InstructionNode* emitIndex(std::uint32_t kind, std::uint32_t index);
     InstructionNode* emitLevel(std::uint32_t kind, std::uint32_t index, std::uint32_t level);
     InstructionNode* emitJump(std::uint32_t kind, InstructionNode* target = nullptr);
-    InstructionNode* label() { return emit(2); }
+    InstructionNode* label() { return emit(Op::Label); }
     InstructionNode* accepted(InstructionNode* node);
     void link(InstructionNode* jump, InstructionNode* target);
-    bool fail(const char* message);
+    // Records the first compile error and leaves the parse; never returns.
+    [[noreturn]] void fail(const char* message);
 
     // Reading.
     char current() const { return input->current(); }
@@ -104,13 +103,16 @@ private:
     bool matchKeyword(const char* word) { return token.matchKeyword(word); }
     bool matchOperatorText(const char* text);
     bool peekText(const char* text);
-    bool require(char c, const char* message);
+    void require(char c, const char* message);
     bool readName(std::string& name);
     std::string tokenText() const { return std::string(token.text.data(), token.text.length()); }
 
     // Names and scopes.
     bool inFunction() const { return !functions.empty() && functions.back().holdsLocals; }
     std::uint32_t& hints() { return functions.empty() ? topLevelHints : functions.back().hints; }
+    // Try, catch and finally bodies open around the code being compiled, in the current function
+    // or at the top level of the text.
+    std::uint32_t& handlers() { return functions.empty() ? topLevelHandlers : functions.back().handlers; }
     bool resolve(std::string_view name, Resolution& out) const;
     bool isArgumentOfCurrent(std::string_view name) const;
     std::uint32_t declareLocal(const std::string& name);
@@ -119,71 +121,73 @@ private:
     // Expressions.
     bool expression(bool nameRead = false);
     bool parenthesised();
-    bool requireParenthesised();
-    bool requireExpression(const char* message);
+    void requireParenthesised();
+    void requireExpression(const char* message);
     bool expressionUnary();
     bool expressionPrefix();
     bool literal();
     bool leadingPoint(Want want);
-    bool chain(ChainElement element, Want want, bool constructor = false);
-    bool memberStep(ChainElement& element, Want want);
-    bool specialCall(const std::string& name);
-    bool call(ChainElement& element, bool& constructor);
-    bool argumentList();
-    bool nameEnd(ChainElement& element, Want want, bool constructor);
-    bool emitElement(const ChainElement& element, Want want, InstructionNode** node = nullptr);
-    bool emitName(const std::string& name, Want want, InstructionNode** node);
-    bool emitResolved(const Resolution& where, Want want);
+    void chain(ChainElement element, Want want, bool constructor = false);
+    void memberStep(ChainElement& element, Want want);
+    void specialCall(const std::string& name);
+    void call(ChainElement& element, bool& constructor);
+    void argumentList();
+    void nameEnd(ChainElement& element, Want want, bool constructor);
+    void emitElement(const ChainElement& element, Want want, InstructionNode** node = nullptr);
+    void emitName(const std::string& name, Want want, InstructionNode** node);
+    void emitResolved(const Resolution& where, Want want);
     bool isAssignmentNext();
-    bool readOperator(Operator& op);
-    bool expressionTail(Operator op, Operator& next);
-    bool conditional();
-    bool literalItems(char close, const char* closeMissing, bool (Parser::*item)());
-    bool objectLiteral();
-    bool objectMember();
-    bool arrayLiteral();
-    bool arrayElement();
+    void readOperator(Operator& op);
+    void expressionTail(Operator op, Operator& next);
+    void conditional();
+    void literalItems(char close, const char* closeMissing, void (Parser::*item)());
+    void objectLiteral();
+    void objectMember();
+    void arrayLiteral();
+    void arrayElement();
 
     // Statements.
-    bool statement();
-    bool block();
-    bool blockOrStatement();
-    bool keywordStatement(bool& matched);
-    bool statementVar();
-    bool varName(const std::string& name, bool forLoop);
-    bool statementIf();
-    bool statementWhile();
-    bool statementDo();
-    bool statementFor();
-    bool forIteration(const std::string& name, bool declared, bool values);
-    bool forCounting(std::string firstName, bool declared);
+    void statement();
+    void block();
+    void blockOrStatement();
+    bool keywordStatement();
+    void statementVar();
+    void varName(const std::string& name, bool forLoop);
+    void statementIf();
+    void statementWhile();
+    void statementDo();
+    void statementFor();
+    void forIteration(const std::string& name, bool declared, bool values);
+    void forCounting(std::string firstName, bool declared);
     InstructionNode* enterLoop(InstructionNode* continueTarget);
-    bool loopBody(InstructionNode* step, InstructionNode* exitJump);
-    bool leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak);
-    bool statementSwitch();
-    bool statementTry();
-    bool handlerBlock();
-    bool statementBreak();
-    bool statementContinue();
-    bool statementReturnValue();
-    bool statementYield();
-    bool statementReturn(std::uint32_t kind);
+    void loopBody(InstructionNode* step, InstructionNode* exitJump);
+    void leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak);
+    void statementSwitch();
+    void statementTry();
+    void handlerBlock();
+    void statementBreak();
+    void statementContinue();
+    void statementReturnValue();
+    void statementYield();
+    void statementReturn(std::uint32_t kind);
     InstructionNode* emitReturn(std::uint32_t kind);
-    bool statementThrow();
-    bool statementFunctionDeclaration();
-    bool statementFunction(bool operand);
-    bool formalArguments(FunctionScope& scope);
-    bool addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index);
+    void statementThrow();
+    void statementFunctionDeclaration();
+    void statementFunction(bool operand);
+    void formalArguments(FunctionScope& scope);
+    void addArgument(FunctionScope& scope, const std::string& name, std::uint32_t index);
     void propagateOuterUses(const FunctionScope& scope);
 
     TPointer<Input> input;
     Asm* assembler = nullptr;
     Token token;
     SourcePlace place;
-    std::vector<FunctionScope> functions;
+    // A deque: a scope stays where it is while nested functions come and go, so a change held
+    // on one of its fields (handlerBlock) outlives them.
+    std::deque<FunctionScope> functions;
     std::uint32_t topLevelHints = 0;
+    std::uint32_t topLevelHandlers = 0;
     int depth = 0;
-    bool errorFlag = false;
     std::string error;
 };
 

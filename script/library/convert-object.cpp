@@ -7,8 +7,7 @@
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-string.hpp"
-#include "script/runtime/value/variable-utf16.hpp"
-#include "script/runtime/value/variable-utf32.hpp"
+#include "script/runtime/value/variable-utf.hpp"
 
 namespace Nuvra::Script {
 

@@ -7,8 +7,7 @@
 #include "script/extensions/shell/shell-process-natives.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/variable-string.hpp"
-#include "script/runtime/value/variable-utf16.hpp"
-#include "script/runtime/value/variable-utf32.hpp"
+#include "script/runtime/value/variable-utf.hpp"
 
 namespace Nuvra::Script::Extension::Shell {
 

@@ -2,9 +2,9 @@
 
 #include "base/language/error.hpp"
 #include "script/compiler/asm.hpp"
-#include "script/runtime/executive/emitted-kinds.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 
 #include <string_view>
 
@@ -33,10 +33,10 @@ void ExecutiveX_::emitReference(const DottedName& name) {
     Asm& code = requireAssembler();
     const std::vector<String>& segments = name.segments;
     for (std::size_t i = 0; i + 1 < segments.size(); ++i) {
-        code.assemble(i == 0 ? EmittedKind::pushGlobal : EmittedKind::member, viewOf(segments[i]), {});
+        code.assemble(i == 0 ? Op::PushGlobal : Op::Member, viewOf(segments[i]), {});
     }
-    code.assemble(segments.size() == 1 ? EmittedKind::globalReference : EmittedKind::memberReference,
-                  viewOf(segments.back()), {});
+    code.assemble(segments.size() == 1 ? Op::ReferenceGlobal : Op::ReferenceMember, viewOf(segments.back()),
+                  {});
 }
 
 void ExecutiveX_::setFunction(const char* name, NativeProcedure procedure) {
@@ -71,14 +71,14 @@ template <typename Body> int ExecutiveX_::bindFunction(const char* name, Body&& 
     }
     emitReference(dotted);
     Asm& code = *assembler;
-    InstructionNode* constant = code.assembleProgramCounter(EmittedKind::function, nullptr, {});
-    InstructionNode* skip = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
-    code.linkProgramCounter(constant, code.assemble(EmittedKind::label, {}));
+    InstructionNode* constant = code.assembleProgramCounter(Op::Function, nullptr, {});
+    InstructionNode* skip = code.assembleProgramCounter(Op::Jump, nullptr, {});
+    code.linkProgramCounter(constant, code.assemble(Op::Label, {}));
     const int result = body(parameters);
-    code.assemble(EmittedKind::pushUndefined, {});
-    InstructionNode* end = code.assemble(EmittedKind::returnValue, {});
+    code.assemble(Op::PushUndefined, {});
+    InstructionNode* end = code.assemble(Op::Return, {});
     static_cast<VariableVmFunction*>(constant->value.operand.get())->endPc = end;
-    code.linkProgramCounter(skip, code.assemble(EmittedKind::assignPop, {}));
+    code.linkProgramCounter(skip, code.assemble(Op::AssignPop, {}));
     return result;
 }
 
@@ -99,7 +99,7 @@ int ExecutiveX_::compileFunctionFromFile(const char* name, const char* fileName)
         name, [&](const Parameters& parameters) { return compileFileWith(fileName, 0, &parameters); });
 }
 
-int ExecutiveX_::compileFunctionFromString(const char* name, const char* text) {
+int ExecutiveX_::compileFunctionFromString(const char* name, std::string_view text) {
     return bindFunction(
         name, [&](const Parameters& parameters) { return compileStringWith(text, 0, &parameters); });
 }

@@ -1,12 +1,13 @@
 #include "script/runtime/executive/executive.hpp"
 
 #include "base/language/error.hpp"
+#include "base/language/temporary-change.hpp"
 #include "script/compiler/asm.hpp"
-#include "script/runtime/executive/emitted-kinds.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/call-procedures.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/splice.hpp"
 #include "script/runtime/vm/variable-stack-trace.hpp"
@@ -14,19 +15,9 @@
 namespace Nuvra::Script {
 
 using Zelo::Kor::Language::Error;
+using Zelo::Kor::Language::TemporaryChange;
 
 namespace {
-
-class DepthGuard {
-public:
-    explicit DepthGuard(std::uint32_t& depth) : depth(depth) { ++depth; }
-    ~DepthGuard() { --depth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    std::uint32_t& depth;
-};
 
 TPointer<Variable> undefinedValue() {
     return getValueUndefined().get();
@@ -79,7 +70,7 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
     if (nativeCallDepth >= maximumNativeCallDepth) {
         throw Error("too many nested calls");
     }
-    const DepthGuard depth(nativeCallDepth);
+    const TemporaryChange<std::uint32_t> deeper(nativeCallDepth, nativeCallDepth + 1);
     const TPointer<InstructionContext> held(newCallContext());
     InstructionContext& context = *held;
     context.push(function);
@@ -89,7 +80,9 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
     holder->index(0) = argumentArray.get();
     instructionApply(&context, nullptr);
     context.pc = context.nextPc;
-    switch (runLoop(context)) {
+    const std::int32_t state = runLoop(context);
+    context.removeFinishedRuns();
+    switch (state) {
     case runStateFinished:
         return context.returnValue;
     case runStateFailed:
@@ -105,19 +98,30 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
 // the link map may outlive the nodes it names.
 template <typename Compile> int ExecutiveX_::splice(InstructionContext& context, Compile&& compile) {
     Asm& code = requireAssembler();
-    InstructionNode* guard = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
-    InstructionNode* entry = code.assemble(EmittedKind::nop, {});
-    const int result = compile();
+    context.removeFinishedRuns();
+    InstructionNode* guard = code.assembleProgramCounter(Op::Jump, nullptr, {});
+    InstructionNode* entry = code.assemble(Op::Nop, {});
+    int result = compileFailed;
+    try {
+        result = compile();
+    } catch (...) {
+        // Out of memory while compiling: the block goes as a failed compile's does, with no
+        // allocation on the way.
+        removeSplicedRun(*getProgram(), guard, getProgram()->getTail());
+        code.emptyLinkMap();
+        throw;
+    }
     if (result != compileSucceeded) {
-        removeSplicedRun(*getProgram(), guard, code.assemble(EmittedKind::nop, {}));
+        removeSplicedRun(*getProgram(), guard, code.assemble(Op::Nop, {}));
         code.emptyLinkMap();
         return result;
     }
-    InstructionNode* back = code.assembleProgramCounter(EmittedKind::jumpRemove, guard, {});
+    InstructionNode* back = code.assembleProgramCounter(Op::JumpRemove, guard, {});
     code.linkProgramCounter(guard, back);
     code.linkProgramCounter(back, context.nextPc);
     code.emptyLinkMap();
     context.nextPc = entry;
+    context.registerSplicedRun({guard, back});
     // The block runs in the frame of the native that asked for it, which is no generator: a
     // yield at its top level must raise "yield" rather than suspend the native.
     if (ExecutiveContextFunction* frame = context.contextFunction) {
@@ -135,12 +139,13 @@ int ExecutiveX_::includeFileSkipLines(InstructionContext& context, const char* f
     return splice(context, [&] { return compileFileSkipLines(fileName, lines); });
 }
 
-int ExecutiveX_::includeString(InstructionContext& context, const char* text) {
-    return splice(context, [&] { return compileString(text); });
+int ExecutiveX_::includeString(InstructionContext& context, std::string_view text) {
+    return includeStringSkipLines(context, text, 0);
 }
 
-int ExecutiveX_::includeStringSkipLines(InstructionContext& context, const char* text, std::uint32_t lines) {
-    return splice(context, [&] { return compileStringSkipLines(text, lines); });
+int ExecutiveX_::includeStringSkipLines(InstructionContext& context, std::string_view text,
+                                        std::uint32_t lines) {
+    return splice(context, [&] { return compileStringWith(text, lines, nullptr); });
 }
 
 int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char* name,
@@ -148,7 +153,8 @@ int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char
     return splice(context, [&] { return compileFunctionFromFile(name, fileName); });
 }
 
-int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name, const char* text) {
+int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name,
+                                           std::string_view text) {
     return splice(context, [&] { return compileFunctionFromString(name, text); });
 }
 

@@ -1,9 +1,9 @@
 #include "script/runtime/executive/executive.hpp"
 
 #include "base/language/error.hpp"
+#include "base/memory/release-batch.hpp"
 #include "base/system/shell-path.hpp"
 #include "script/compiler/asm.hpp"
-#include "script/runtime/executive/emitted-kinds.hpp"
 #include "script/runtime/executive/standard-library.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
@@ -11,10 +11,12 @@
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/script-memory.hpp"
 
 #include <exception>
+#include <new>
 
 namespace Nuvra::Script {
 
@@ -29,6 +31,8 @@ template <typename Work> bool guarded(String& errorText, Work&& work) {
     } catch (const Error& error) {
         errorText = "Error: ";
         errorText += error.getMessage();
+    } catch (const std::bad_alloc&) {
+        errorText = "Error: out of memory";
     } catch (const std::exception& error) {
         const char* what = error.what();
         errorText = "Error: ";
@@ -57,8 +61,8 @@ void registerCallHook() {
 bool runStartProgram(ExecutiveX_& executive) {
     executive.initVm();
     Asm& assembler = *executive.getAssembler();
-    assembler.assemble(EmittedKind::pushUndefined, {});
-    assembler.assemble(EmittedKind::stop, {});
+    assembler.assemble(Op::PushUndefined, {});
+    assembler.assemble(Op::Stop, {});
     InstructionContext& context = *executive.instructionContext;
     context.state = runStateFinished;
     context.pushBlock();
@@ -77,7 +81,10 @@ void ExecutiveX_::registerMemoryDependencies() {
     initScriptMemory();
 }
 
+// Plain values of a running script may wait for a release batch; what waits goes before the
+// script's context and the thread's pools do.
 ExecutiveX_::ExecutiveX_() {
+    Zelo::Kor::ManagedMemory::deferredReleaseBegin();
     resetScriptContext();
     returnValue = getValueUndefined().get();
 }
@@ -89,6 +96,7 @@ ExecutiveX_::~ExecutiveX_() {
     stackTraceText.empty();
     includeSource.empty();
     pathExecutable.empty();
+    Zelo::Kor::ManagedMemory::deferredReleaseEnd();
 }
 
 InstructionList* ExecutiveX_::getProgram() const {
@@ -119,9 +127,9 @@ void ExecutiveX_::initVm() {
     assembler->setInstructionList(newInstructionList().get());
     // The program opens with a jump over the stop instruction that every call from native
     // code returns into.
-    InstructionNode* jump = assembler->assembleProgramCounter(EmittedKind::jump, nullptr, {});
-    stopInstruction = assembler->assemble(EmittedKind::stop, {});
-    assembler->linkProgramCounter(jump, assembler->assemble(EmittedKind::label, {}));
+    InstructionNode* jump = assembler->assembleProgramCounter(Op::Jump, nullptr, {});
+    stopInstruction = assembler->assemble(Op::Stop, {});
+    assembler->linkProgramCounter(jump, assembler->assemble(Op::Label, {}));
     initStandardLibrary(this, pushExtension());
     if (initExtensions != nullptr) {
         initExtensions(this);
@@ -139,11 +147,14 @@ void ExecutiveX_::endVm() {
     }
     stopInstruction = nullptr;
     includePath.empty();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
     runFinalizers();
     extensionList.empty();
     internalExtensionList.empty();
     instructionContext.reset();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
     releaseScriptContext();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
 }
 
 void ExecutiveX_::runFinalizers() {

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 namespace Nuvra::Script {
 
 // The one NaN that scripts see: sign bit set, on every path that makes one.
 double notANumber();
+
+// The number with any NaN made the one NaN: every number a script can see passes here.
+inline double canonicalNumber(double x) {
+    return std::isnan(x) ? notANumber() : x;
+}
 
 bool isNaN(double x);
 bool isInfinite(double x);

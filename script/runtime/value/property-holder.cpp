@@ -74,27 +74,15 @@ TPointer<Iterator> PropertyHolder::getIteratorValue() {
 
 bool PropertyHolder::hasProperty(Variable* index) {
     const Symbol symbol = keySymbol(index);
-    // Floyd's walk, as in findPropertyInPrototypeChain: a looping chain ends the test.
-    Variable* slow = this;
-    bool moveSlow = false;
-    for (Variable* value = this; value != nullptr;) {
-        if (!isPropertyHolder(value)) {
-            return value->hasProperty(index);
-        }
+    // A value of another kind on the chain answers for itself and for the rest of the chain.
+    bool has = false;
+    const auto answers = [&](Variable* value) {
         Variable* found = nullptr;
-        if (value->findOwnProperty(symbol, found)) {
-            return true;
-        }
-        value = value->instancePrototype();
-        if (moveSlow) {
-            slow = slow->instancePrototype();
-        }
-        moveSlow = !moveSlow;
-        if (value == slow) {
-            return false;
-        }
-    }
-    return false;
+        has = isPropertyHolder(value) ? value->findOwnProperty(symbol, found) : value->hasProperty(index);
+        return has || !isPropertyHolder(value);
+    };
+    walkPrototypeChain(this, answers);
+    return has;
 }
 
 Variable* PropertyHolder::clone(SymbolList& symbols) {

@@ -8,8 +8,7 @@
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
-#include "script/runtime/value/variable-utf16.hpp"
-#include "script/runtime/value/variable-utf32.hpp"
+#include "script/runtime/value/variable-utf.hpp"
 
 #include <array>
 

@@ -1,5 +1,7 @@
 #include "script/runtime/value/type-registry.hpp"
 
+#include "base/datastructures/red-black-tree.hpp"
+
 #include <cstring>
 
 namespace Nuvra::Script {
@@ -70,87 +72,12 @@ TypeKey* TypeRegistry::findOrInsert(const char* guidText) {
 
 void TypeRegistry::insert(TypeKey* node) {
     TypeKey* parent = nullptr;
-    for (TypeKey* at = root; at != nullptr;) {
-        parent = at;
-        at = compareGuid(node->guidText, at->guidText) < 0 ? at->left : at->right;
+    TypeKey** link = &root;
+    while (*link != nullptr) {
+        parent = *link;
+        link = compareGuid(node->guidText, parent->guidText) < 0 ? &parent->left : &parent->right;
     }
-    node->parent = parent;
-    node->red = true;
-    if (parent == nullptr) {
-        root = node;
-    } else if (compareGuid(node->guidText, parent->guidText) < 0) {
-        parent->left = node;
-    } else {
-        parent->right = node;
-    }
-    repairAfterInsert(node);
-    root->red = false;
-}
-
-void TypeRegistry::repairAfterInsert(TypeKey* node) {
-    while (node->parent != nullptr && node->parent->red) {
-        TypeKey* parent = node->parent;
-        TypeKey* grandparent = parent->parent;
-        const bool parentIsLeft = parent == grandparent->left;
-        TypeKey* uncle = parentIsLeft ? grandparent->right : grandparent->left;
-        if (uncle != nullptr && uncle->red) {
-            parent->red = false;
-            uncle->red = false;
-            grandparent->red = true;
-            node = grandparent;
-            continue;
-        }
-        if (parentIsLeft && node == parent->right) {
-            rotateLeft(parent);
-            node = parent;
-        } else if (!parentIsLeft && node == parent->left) {
-            rotateRight(parent);
-            node = parent;
-        }
-        node->parent->red = false;
-        grandparent->red = true;
-        if (parentIsLeft) {
-            rotateRight(grandparent);
-        } else {
-            rotateLeft(grandparent);
-        }
-    }
-}
-
-void TypeRegistry::rotateLeft(TypeKey* node) {
-    TypeKey* pivot = node->right;
-    node->right = pivot->left;
-    if (pivot->left != nullptr) {
-        pivot->left->parent = node;
-    }
-    pivot->parent = node->parent;
-    if (node->parent == nullptr) {
-        root = pivot;
-    } else if (node == node->parent->left) {
-        node->parent->left = pivot;
-    } else {
-        node->parent->right = pivot;
-    }
-    pivot->left = node;
-    node->parent = pivot;
-}
-
-void TypeRegistry::rotateRight(TypeKey* node) {
-    TypeKey* pivot = node->left;
-    node->left = pivot->right;
-    if (pivot->right != nullptr) {
-        pivot->right->parent = node;
-    }
-    pivot->parent = node->parent;
-    if (node->parent == nullptr) {
-        root = pivot;
-    } else if (node == node->parent->right) {
-        node->parent->right = pivot;
-    } else {
-        node->parent->left = pivot;
-    }
-    pivot->right = node;
-    node->parent = pivot;
+    Zelo::Kor::DataStructures::RedBlackLinks<TypeKey>::insert(root, parent, link, node);
 }
 
 bool TypeRegistry::isValidTree() {

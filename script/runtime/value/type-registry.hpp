@@ -29,9 +29,6 @@ private:
     TypeRegistry() = default;
     TypeKey* search(const char* guidText) const;
     void insert(TypeKey* node);
-    void repairAfterInsert(TypeKey* node);
-    void rotateLeft(TypeKey* node);
-    void rotateRight(TypeKey* node);
 
     TypeKey* root = nullptr;
     std::mutex lock;

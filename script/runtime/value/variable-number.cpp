@@ -14,8 +14,7 @@ VariableNumber::VariableNumber() {
 
 VariableNumber* VariableNumber::newVariable(double value) {
     VariableNumber* number = newPooled<VariableNumber>();
-    // Every NaN a script can see is the one NaN, whatever made it.
-    number->value = std::isnan(value) ? notANumber() : value;
+    number->value = canonicalNumber(value);
     return number;
 }
 

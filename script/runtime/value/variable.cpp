@@ -249,23 +249,9 @@ bool isFunctionValue(const Variable* value) {
 }
 
 Variable* findPropertyInPrototypeChain(Symbol symbol, Variable* start) {
-    // Floyd's walk: `slow` moves every second step, so meeting it again means a loop.
-    Variable* slow = start;
-    bool moveSlow = false;
-    for (Variable* value = start; value != nullptr; value = value->instancePrototype()) {
-        Variable* found = nullptr;
-        if (value->findOwnProperty(symbol, found)) {
-            return found;
-        }
-        if (moveSlow) {
-            slow = slow->instancePrototype();
-        }
-        moveSlow = !moveSlow;
-        if (value->instancePrototype() == slow) {
-            break;
-        }
-    }
-    return getValueUndefined().get();
+    Variable* found = nullptr;
+    const auto owns = [&](Variable* value) { return value->findOwnProperty(symbol, found); };
+    return walkPrototypeChain(start, owns) != nullptr ? found : getValueUndefined().get();
 }
 
 int compareTexts(const String& left, const String& right) {
@@ -282,9 +268,15 @@ bool equalTexts(const String& left, const String& right) {
     return left == right;
 }
 
+void raiseNestingTooDeep() {
+    raise("nesting too deep");
+}
+
 TextRecursionGuard::TextRecursionGuard(const Variable* container) : container(container) {
     if (printing == nullptr) {
         printing = new std::unordered_set<const Variable*>();
+    } else if (printing->size() >= maximumValueDepth && printing->count(container) == 0) {
+        raiseNestingTooDeep();
     }
     nested = !printing->insert(container).second;
 }

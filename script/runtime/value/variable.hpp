@@ -4,6 +4,7 @@
 #include "script/runtime/value/managed.hpp"
 #include "script/runtime/value/type-registry.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvra::Script {
@@ -78,6 +79,29 @@ template <typename T> bool isVariable(const Variable* value) {
 
 bool isFunctionValue(const Variable* value);
 
+// Visits `start` and then each object of its prototype chain until `visit` answers true, and
+// answers that object, or null. A chain that loops back on itself is walked until each of its
+// objects was visited, then ends as if it had ended (Floyd's walk: `slow` moves every second
+// step, so meeting it again means a loop).
+template <typename Visit> Variable* walkPrototypeChain(Variable* start, Visit visit) {
+    Variable* slow = start;
+    bool moveSlow = false;
+    for (Variable* value = start; value != nullptr;) {
+        if (visit(value)) {
+            return value;
+        }
+        value = value->instancePrototype();
+        if (moveSlow) {
+            slow = slow->instancePrototype();
+        }
+        moveSlow = !moveSlow;
+        if (value == slow) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 // Own property, else along the prototype chain, else the thread's shared undefined. A chain
 // that loops ends the walk as if the property were missing.
 Variable* findPropertyInPrototypeChain(Symbol symbol, Variable* start);
@@ -86,8 +110,14 @@ Variable* findPropertyInPrototypeChain(Symbol symbol, Variable* start);
 int compareTexts(const String& left, const String& right);
 bool equalTexts(const String& left, const String& right);
 
+// Natives that walk script data by recursion (text of nested containers, clones) go no deeper
+// than this on a thread, so nested data can never exhaust the native stack: one level more
+// raises the script error "nesting too deep".
+constexpr std::size_t maximumValueDepth = 1000;
+[[noreturn]] void raiseNestingTooDeep();
+
 // The text of a container that contains itself ends: a container already being printed on this
-// thread prints as the empty text.
+// thread prints as the empty text. Containers nested deeper than maximumValueDepth raise.
 class TextRecursionGuard {
 public:
     explicit TextRecursionGuard(const Variable* container);

@@ -147,6 +147,7 @@ void enter(InstructionContext* context, VariableVmFunction& function, const Call
 // reads as it would in a plain call.
 void enterInPlace(InstructionContext* context, VariableVmFunction& function, const Call& call) {
     ExecutiveContextFunction& frame = *context->contextFunction;
+    context->finishSplicedRuns(frame);
     resetGenerator(frame.callee.get());
     while (context->contextPc != &frame) {
         leaveContext(*context, 0);
@@ -302,10 +303,7 @@ void instructionCallNativeVm(InstructionContext* context, Variable* operand) {
 
 void instructionStoreOperand(InstructionContext* context, Variable* operand) {
     const TPointer<Variable> target = context->pop();
-    if (VariableReferenceObject* reference =
-            asReference(context, target.get(), "assign of a non reference")) {
-        reference->store(operand);
-    }
+    asReference(context, target.get(), errorNotAssignable)->store(operand);
 }
 
 } // namespace Nuvra::Script

@@ -9,174 +9,34 @@
 #include "script/runtime/vm/script-error.hpp"
 #include "script/runtime/vm/value-procedures.hpp"
 
+#include <array>
+
 namespace Nuvra::Script {
 
 namespace {
 
-// Row k - 1 describes kind k. Only refused kinds and kind 120, which makes no instruction,
-// have no procedure.
-constexpr InstructionKind instructionKinds[lastInstructionKind] = {
-    {1, "instructionNop", instructionNop, OperandForm::None},
-    {2, "instructionNop", instructionNop, OperandForm::None},
-    {3, "instructionPushUndefined", instructionPushUndefined, OperandForm::None},
-    {4, "instructionPushGlobal", instructionPushGlobal, OperandForm::Symbol},
-    {5, "instructionPushConstant", instructionPushConstant, OperandForm::Number},
-    {6, "instructionPushConstant", instructionPushConstant, OperandForm::NotANumber},
-    {7, "instructionPushConstant", instructionPushConstant, OperandForm::Infinity},
-    {8, "instructionAssign", instructionAssign, OperandForm::None},
-    {9, "instructionEqual", instructionEqual, OperandForm::None},
-    {10, "instructionStrictEqual", instructionStrictEqual, OperandForm::None},
-    {11, "instructionAdd", instructionAdd, OperandForm::None},
-    {12, "instructionSubtract", instructionSubtract, OperandForm::None},
-    {13, "instructionToNumber", instructionToNumber, OperandForm::None},
-    {14, "instructionMultiply", instructionMultiply, OperandForm::None},
-    {15, "instructionDivide", instructionDivide, OperandForm::None},
-    {16, "instructionModulo", instructionModulo, OperandForm::None},
-    {17, "instructionNotEqual", instructionNotEqual, OperandForm::None},
-    {18, "instructionStrictNotEqual", instructionStrictNotEqual, OperandForm::None},
-    {19, "instructionNot", instructionNot, OperandForm::None},
-    {20, "instructionLessOrEqual", instructionLessOrEqual, OperandForm::None},
-    {21, "instructionLess", instructionLess, OperandForm::None},
-    {22, "instructionGreaterOrEqual", instructionGreaterOrEqual, OperandForm::None},
-    {23, "instructionGreater", instructionGreater, OperandForm::None},
-    {24, "instructionLogicalOr", instructionLogicalOr, OperandForm::None},
-    {25, "instructionBitOr", instructionBitOr, OperandForm::None},
-    {26, "instructionLogicalAnd", instructionLogicalAnd, OperandForm::None},
-    {27, "instructionBitAnd", instructionBitAnd, OperandForm::None},
-    {28, "instructionBitNot", instructionBitNot, OperandForm::None},
-    {29, "instructionShiftLeft", instructionShiftLeft, OperandForm::None},
-    {30, "instructionShiftRight", instructionShiftRight, OperandForm::None},
-    {31, "instructionShiftRightUnsigned", instructionShiftRightUnsigned, OperandForm::None},
-    {32, "instructionBitXor", instructionBitXor, OperandForm::None},
-    {33, "instructionAssignAdd", instructionAssignAdd, OperandForm::None},
-    {34, "instructionAssignSubtract", instructionAssignSubtract, OperandForm::None},
-    {35, "instructionAssignModulo", instructionAssignModulo, OperandForm::None},
-    {36, "instructionAssignDivide", instructionAssignDivide, OperandForm::None},
-    {37, "instructionAssignMultiply", instructionAssignMultiply, OperandForm::None},
-    {38, "instructionAssignBitOr", instructionAssignBitOr, OperandForm::None},
-    {39, "instructionAssignBitAnd", instructionAssignBitAnd, OperandForm::None},
-    {40, "instructionAssignShiftLeft", instructionAssignShiftLeft, OperandForm::None},
-    {41, "instructionAssignShiftRight", instructionAssignShiftRight, OperandForm::None},
-    {42, "instructionAssignShiftRightUnsigned", instructionAssignShiftRightUnsigned, OperandForm::None},
-    {43, "instructionAssignBitXor", instructionAssignBitXor, OperandForm::None},
-    {44, nullptr, nullptr, OperandForm::Refused},
-    {45, "instructionIn", instructionIn, OperandForm::None},
-    {46, "instructionMember", instructionMember, OperandForm::Symbol},
-    {47, "instructionEnterBlock", instructionEnterBlock, OperandForm::None},
-    {48, "instructionLeaveBlock", instructionLeaveBlock, OperandForm::None},
-    {49, "instructionJumpIfFalse", instructionJumpIfFalse, OperandForm::Target},
-    {50, "instructionJump", instructionJump, OperandForm::Target},
-    {51, "instructionSetBreak", instructionSetBreak, OperandForm::Target},
-    {52, "instructionSetContinue", instructionSetContinue, OperandForm::Target},
-    {53, "instructionBreak", instructionBreak, OperandForm::None},
-    {54, "instructionContinue", instructionContinue, OperandForm::None},
-    {55, "instructionJumpIfTrue", instructionJumpIfTrue, OperandForm::Target},
-    {56, "instructionCase", instructionCase, OperandForm::None},
-    {57, "instructionPop", instructionPop, OperandForm::None},
-    {58, "instructionPushNull", instructionPushNull, OperandForm::None},
-    {59, "instructionFunction", instructionFunction, OperandForm::Function},
-    {60, "instructionReturn", instructionReturn, OperandForm::None},
-    {61, "instructionSetCatch", instructionSetCatch, OperandForm::Target},
-    {62, "instructionSetFinally", instructionSetFinally, OperandForm::Target},
-    {63, "instructionThrow", instructionThrow, OperandForm::None},
-    {64, "instructionPopThis", instructionPopThis, OperandForm::None},
-    {65, "instructionPushThis", instructionPushThis, OperandForm::None},
-    {66, "instructionPushConstant", instructionPushConstant, OperandForm::String},
-    {67, "instructionSetBreakAfterFinally", instructionSetBreakAfterFinally, OperandForm::Target},
-    {68, "instructionSetContinueAfterFinally", instructionSetContinueAfterFinally, OperandForm::Target},
-    {69, "instructionSetReturnAfterFinally", instructionSetReturnAfterFinally, OperandForm::Target},
-    {70, "instructionSetThrowAfterFinally", instructionSetThrowAfterFinally, OperandForm::Target},
-    {71, "instructionEnterFunction", instructionEnterFunction, OperandForm::None},
-    {72, "instructionAssignPop", instructionAssignPop, OperandForm::None},
-    {73, "instructionElement", instructionElement, OperandForm::None},
-    {74, "instructionNewArray", instructionNewArray, OperandForm::None},
-    {75, "instructionAppend", instructionAppend, OperandForm::None},
-    {76, "instructionAppendKeepValue", instructionAppendKeepValue, OperandForm::None},
-    {77, "instructionReferenceGlobal", instructionReferenceGlobal, OperandForm::Symbol},
-    {78, "instructionReferenceMember", instructionReferenceMember, OperandForm::Symbol},
-    {79, "instructionInstanceOf", instructionInstanceOf, OperandForm::None},
-    {80, nullptr, nullptr, OperandForm::Refused},
-    {81, "instructionTypeOf", instructionTypeOf, OperandForm::None},
-    {82, "instructionReferenceElement", instructionReferenceElement, OperandForm::None},
-    {83, "instructionAppendReference", instructionAppendReference, OperandForm::None},
-    {84, "instructionDereference", instructionDereference, OperandForm::None},
-    {85, nullptr, nullptr, OperandForm::Refused},
-    {86, "instructionPreIncrement", instructionPreIncrement, OperandForm::None},
-    {87, "instructionPostIncrement", instructionPostIncrement, OperandForm::None},
-    {88, "instructionPreDecrement", instructionPreDecrement, OperandForm::None},
-    {89, "instructionPostDecrement", instructionPostDecrement, OperandForm::None},
-    {90, "instructionNewArray", instructionNewArray, OperandForm::None},
-    {91, "instructionAppend", instructionAppend, OperandForm::None},
-    {92, "instructionCall", instructionCall, OperandForm::None},
-    {93, "instructionCallConstructor", instructionCallConstructor, OperandForm::None},
-    {94, "instructionCallWithThis", instructionCallWithThis, OperandForm::None},
-    {95, "instructionApply", instructionApply, OperandForm::None},
-    {96, "instructionCallMember", instructionCallMember, OperandForm::Symbol},
-    {97, "instructionCallGlobal", instructionCallGlobal, OperandForm::Symbol},
-    {98, "instructionStoreReference", instructionStoreReference, OperandForm::None},
-    {99, "instructionDuplicate", instructionDuplicate, OperandForm::None},
-    {100, "instructionPushConstant", instructionPushConstant, OperandForm::Boolean},
-    {101, "instructionSetPrototype", instructionSetPrototype, OperandForm::None},
-    {102, "instructionReferenceArgument", instructionReferenceArgument, OperandForm::Index},
-    {103, "instructionArgument", instructionArgument, OperandForm::Index},
-    {104, "instructionConstructResult", instructionConstructResult, OperandForm::None},
-    {105, "instructionCatchStackTrace", instructionCatchStackTrace, OperandForm::None},
-    {106, "instructionReferenceOuterArgument", instructionReferenceOuterArgument, OperandForm::Level},
-    {107, "instructionOuterArgument", instructionOuterArgument, OperandForm::Level},
-    {108, "instructionReferenceVariable", instructionReferenceVariable, OperandForm::Index},
-    {109, "instructionVariable", instructionVariable, OperandForm::Index},
-    {110, "instructionReferenceOuterVariable", instructionReferenceOuterVariable, OperandForm::Level},
-    {111, "instructionOuterVariable", instructionOuterVariable, OperandForm::Level},
-    {112, "instructionHalt", instructionHalt, OperandForm::None},
-    {113, "instructionYield", instructionYield, OperandForm::None},
-    {114, "instructionForBegin", instructionForBegin, OperandForm::None},
-    {115, "instructionForInStart", instructionForInStart, OperandForm::None},
-    {116, "instructionForNext", instructionForNext, OperandForm::None},
-    {117, "instructionForOfStart", instructionForOfStart, OperandForm::None},
-    {118, "instructionSwitchValue", instructionSwitchValue, OperandForm::None},
-    {119, "instructionPushSwitchValue", instructionPushSwitchValue, OperandForm::None},
-    {120, nullptr, nullptr, OperandForm::HintFlags},
-    {121, "instructionSelf", instructionSelf, OperandForm::None},
-    {122, "instructionStop", instructionStop, OperandForm::None},
-    {123, "instructionArguments", instructionArguments, OperandForm::None},
-    {124, "instructionJumpRemove", instructionJumpRemove, OperandForm::JumpRemove},
-    {125, "instructionDeleteElement", instructionDeleteElement, OperandForm::None},
-    {126, "instructionDeleteMember", instructionDeleteMember, OperandForm::Symbol},
-    {127, "instructionIncrementGlobal", instructionIncrementGlobal, OperandForm::Fused},
-    {128, "instructionArgumentMinusConstant", instructionArgumentMinusConstant, OperandForm::Fused},
-    {129, "instructionLocalMinusLocal", instructionLocalMinusLocal, OperandForm::Fused},
-    {130, "instructionLocalPlusLocal", instructionLocalPlusLocal, OperandForm::Fused},
-    {131, "instructionJumpUnlessArgumentEqual", instructionJumpUnlessArgumentEqual, OperandForm::Fused},
-    {132, "instructionJumpUnlessGlobalLess", instructionJumpUnlessGlobalLess, OperandForm::Fused},
-    {133, "instructionJumpUnlessArgumentLess", instructionJumpUnlessArgumentLess, OperandForm::Fused},
-    {134, "instructionLocalTimesLocal", instructionLocalTimesLocal, OperandForm::Fused},
-    {135, "instructionJumpUnlessGreater", instructionJumpUnlessGreater, OperandForm::Fused},
-    {136, "instructionTryMark", instructionTryMark, OperandForm::None},
-    {137, "instructionPopIncludedFile", instructionPopIncludedFile, OperandForm::None},
-    {138, "instructionLocalSquare", instructionLocalSquare, OperandForm::Fused},
-    {139, "instructionTailCall", instructionTailCall, OperandForm::Fused},
-    {140, "instructionTailCallConstructor", instructionTailCallConstructor, OperandForm::Fused},
-    {141, "instructionTailCallWithThis", instructionTailCallWithThis, OperandForm::Fused},
-    {142, "instructionTailApply", instructionTailApply, OperandForm::Fused},
-    {143, "instructionTailCallMember", instructionTailCallMember, OperandForm::Fused},
-    {144, "instructionTailCallGlobal", instructionTailCallGlobal, OperandForm::Fused},
-    {145, "instructionAssignLocalSquare", instructionAssignLocalSquare, OperandForm::Fused},
-    {146, "instructionIncrementLocal", instructionIncrementLocal, OperandForm::Fused},
-    {147, nullptr, nullptr, OperandForm::Refused},
-    {148, nullptr, nullptr, OperandForm::Refused},
-    {149, nullptr, nullptr, OperandForm::Refused},
-    {150, nullptr, nullptr, OperandForm::Refused},
-    {151, nullptr, nullptr, OperandForm::Refused},
-    {152, nullptr, nullptr, OperandForm::Refused},
-    {153, nullptr, nullptr, OperandForm::Refused},
-    {154, nullptr, nullptr, OperandForm::Refused},
-    {155, nullptr, nullptr, OperandForm::Refused},
-    {156, nullptr, nullptr, OperandForm::Refused},
-    {157, nullptr, nullptr, OperandForm::Refused},
-    {158, nullptr, nullptr, OperandForm::Refused},
-    {159, nullptr, nullptr, OperandForm::Refused},
-    {160, "instructionNewObject", instructionNewObject, OperandForm::None},
-};
+// Row k - 1 describes kind k; rows missing from the list stay refused.
+constexpr std::array<InstructionKind, lastInstructionKind> makeInstructionKinds() {
+    std::array<InstructionKind, lastInstructionKind> rows{};
+    for (std::uint32_t kind = firstInstructionKind; kind <= lastInstructionKind; ++kind) {
+        rows[kind - firstInstructionKind] = {kind, nullptr, nullptr, nullptr, OperandForm::Refused};
+    }
+#define KIND(number, name, form)                                                                             \
+    rows[number - firstInstructionKind] = {number, #name, "instruction" #name, instruction##name,            \
+                                           OperandForm::form};
+#define SHARED(number, name, procedure, form)                                                                \
+    rows[number - firstInstructionKind] = {number, #name, "instruction" #procedure, instruction##procedure,  \
+                                           OperandForm::form};
+#define REQUEST(number, name, form)                                                                          \
+    rows[number - firstInstructionKind] = {number, #name, nullptr, nullptr, OperandForm::form};
+    NUVRA_INSTRUCTION_KINDS(KIND, SHARED, REQUEST)
+#undef KIND
+#undef SHARED
+#undef REQUEST
+    return rows;
+}
+
+constexpr std::array<InstructionKind, lastInstructionKind> instructionKinds = makeInstructionKinds();
 
 } // namespace
 
@@ -185,6 +45,14 @@ const InstructionKind* findInstructionKind(std::uint32_t kind) {
         return nullptr;
     }
     return &instructionKinds[kind - firstInstructionKind];
+}
+
+std::string instructionKindName(std::uint32_t kind) {
+    const InstructionKind* row = findInstructionKind(kind);
+    if (row == nullptr || row->name == nullptr) {
+        return std::to_string(kind);
+    }
+    return row->name;
 }
 
 } // namespace Nuvra::Script

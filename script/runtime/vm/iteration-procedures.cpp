@@ -31,9 +31,8 @@ void start(InstructionContext* context, TPointer<Iterator> (Variable::*iteratorO
 
 void instructionForBegin(InstructionContext* context, Variable*) {
     const TPointer<Variable> target = context->pop();
-    if (asReference(context, target.get(), "not a reference") != nullptr) {
-        context->currentBlock().iteratorReference = target;
-    }
+    asReference(context, target.get(), errorNotAReference);
+    context->currentBlock().iteratorReference = target;
 }
 
 void instructionForInStart(InstructionContext* context, Variable*) {
@@ -63,6 +62,7 @@ void instructionPushSwitchValue(InstructionContext* context, Variable*) {
 void instructionJumpRemove(InstructionContext* context, Variable* operand) {
     const auto* jump = static_cast<VariableOperator23*>(operand);
     context->nextPc = jump->pc;
+    context->forgetSplicedRun(jump->firstPc);
     // The operand belongs to the running instruction, which this frees: nothing is read after.
     removeSplicedRun(*context->instructionList, jump->firstPc, context->pc);
     context->pc = nullptr;

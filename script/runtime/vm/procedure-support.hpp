@@ -6,7 +6,6 @@
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 namespace Nuvra::Script {
@@ -22,11 +21,6 @@ inline Symbol symbolOf(Variable* operand) {
 // Kinds that address an argument or a local variable keep its index in a symbol operand.
 inline std::uint32_t indexOf(Variable* operand) {
     return static_cast<VariableSymbol*>(operand)->value;
-}
-
-// Every NaN a script sees is the one with its sign bit set.
-inline double canonicalNumber(double x) {
-    return std::isnan(x) ? notANumber() : x;
 }
 
 inline TPointer<Variable> newNumber(double x) {
@@ -64,7 +58,12 @@ inline void pushBoolean(InstructionContext* context, bool value) {
     context->push(context->booleanValue(value));
 }
 
-// The value as a reference, or the script error `message` raised (and null answered).
+// Error texts raised by more than one procedure.
+inline constexpr const char* errorNotAssignable = "assign of a non reference";
+inline constexpr const char* errorNotAReference = "not a reference";
+
+// The value as a reference; anything else throws `message`, which the run loop raises as the
+// script error of the running instruction. Never null.
 VariableReferenceObject* asReference(InstructionContext* context, Variable* value, const char* message);
 
 } // namespace Nuvra::Script

@@ -16,12 +16,8 @@ using Zelo::Kor::Language::Error;
 
 namespace {
 
-constexpr const char* notAssignable = "assign of a non reference";
-
 void store(InstructionContext* context, Variable* target, Variable* value) {
-    if (VariableReferenceObject* reference = asReference(context, target, notAssignable)) {
-        reference->store(value);
-    }
+    asReference(context, target, errorNotAssignable)->store(value);
 }
 
 // The argument or local-variable array of the running function, or the script error of its kind.
@@ -77,10 +73,7 @@ bool isAnswerDropped(const InstructionContext* context) {
 // Steps the referenced value by `step`; a post form answers the value before the change.
 void increment(InstructionContext* context, double step, bool answerOld) {
     const TPointer<Variable> target = context->pop();
-    VariableReferenceObject* reference = asReference(context, target.get(), "not a reference");
-    if (reference == nullptr) {
-        return;
-    }
+    VariableReferenceObject* reference = asReference(context, target.get(), errorNotAReference);
     // A post form whose answer the next instruction drops needs no number of its own for it.
     VariableNumber* sole = soleNumber(reference->slot());
     if (sole != nullptr && (!answerOld || isAnswerDropped(context))) {
@@ -178,9 +171,7 @@ void instructionReferenceElement(InstructionContext* context, Variable*) {
 }
 
 void instructionDereference(InstructionContext* context, Variable*) {
-    if (VariableReferenceObject* reference = asReference(context, context->top(), "not a reference")) {
-        context->push(reference->value());
-    }
+    context->push(asReference(context, context->top(), errorNotAReference)->value());
 }
 
 // Only the objects after the value on its prototype chain count, never the value itself.
@@ -191,12 +182,8 @@ void instructionInstanceOf(InstructionContext* context, Variable*) {
     bool found = false;
     if (function->getOwnPrototype(holder) && holder != nullptr) {
         const Variable* wanted = holder->prototype.get();
-        // A chain that loops back on itself is walked no longer than one visit per object.
-        std::uint32_t budget = 1u << 20;
-        for (Variable* link = value->instancePrototype(); link != nullptr && !found && budget-- > 0;
-             link = link->instancePrototype()) {
-            found = link == wanted;
-        }
+        found = walkPrototypeChain(value->instancePrototype(),
+                                   [wanted](Variable* link) { return link == wanted; }) != nullptr;
     }
     pushBoolean(context, found);
 }

@@ -1,5 +1,7 @@
 #include "script/runtime/vm/value-procedures.hpp"
 
+#include "base/language/error.hpp"
+
 #include "script/runtime/value/number-text.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
@@ -16,6 +18,8 @@
 #include <cmath>
 
 namespace Nuvra::Script {
+
+using Zelo::Kor::Language::Error;
 
 namespace {
 
@@ -110,16 +114,11 @@ bool in(Variable* key, Variable* object) {
     return object->hasProperty(key);
 }
 
-constexpr const char* notAReference = "assign of a non reference";
-
 // [reference, value]: the referenced value combined with the value is stored and pushed.
 template <ValueOperation operation> void compoundAssign(InstructionContext* context) {
     const TPointer<Variable> value = context->pop();
     const TPointer<Variable> target = context->pop();
-    VariableReferenceObject* reference = asReference(context, target.get(), notAReference);
-    if (reference == nullptr) {
-        return;
-    }
+    VariableReferenceObject* reference = asReference(context, target.get(), errorNotAssignable);
     const TPointer<Variable> result = operation(reference->value(), value.get());
     reference->store(result.get());
     context->push(result);
@@ -127,12 +126,11 @@ template <ValueOperation operation> void compoundAssign(InstructionContext* cont
 
 } // namespace
 
-VariableReferenceObject* asReference(InstructionContext* context, Variable* value, const char* message) {
-    if (isVariable<VariableReferenceObject>(value)) {
-        return static_cast<VariableReferenceObject*>(value);
+VariableReferenceObject* asReference(InstructionContext*, Variable* value, const char* message) {
+    if (!isVariable<VariableReferenceObject>(value)) {
+        throw Error(message);
     }
-    raiseScriptError(*context, String(message));
-    return nullptr;
+    return static_cast<VariableReferenceObject*>(value);
 }
 
 void instructionPushUndefined(InstructionContext* context, Variable*) {
@@ -156,9 +154,7 @@ void instructionAssign(InstructionContext* context, Variable*) {
     const TPointer<Variable> value = context->pop();
     const TPointer<Variable> target = context->pop();
     context->push(value);
-    if (VariableReferenceObject* reference = asReference(context, target.get(), notAReference)) {
-        reference->store(value.get());
-    }
+    asReference(context, target.get(), errorNotAssignable)->store(value.get());
 }
 
 void instructionAssignAdd(InstructionContext* context, Variable*) {

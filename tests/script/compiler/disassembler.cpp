@@ -10,10 +10,12 @@
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <cstdio>
 #include <map>
@@ -23,17 +25,14 @@ namespace Nuvra::Script::Testing {
 namespace {
 
 bool isIndexKind(std::uint32_t kind) {
-    return kind == 102 || kind == 103 || kind == 108 || kind == 109 || kind == 138 || kind == 146;
+    return kind == Op::ReferenceArgument || kind == Op::Argument || kind == Op::ReferenceVariable ||
+           kind == Op::Variable || kind == Op::LocalSquare || kind == Op::IncrementLocal;
 }
 
 std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
-}
-
-std::string text(const String& value) {
-    return std::string(value.data(), value.length());
 }
 
 class Printer {
@@ -61,13 +60,13 @@ public:
         if (isVariable<VariableSymbol>(value)) {
             const Symbol symbol = static_cast<VariableSymbol*>(value)->value;
             return ":" +
-                   (isIndexKind(instruction.kind) ? std::to_string(symbol) : text(getSymbolMirror(symbol)));
+                   (isIndexKind(instruction.kind) ? std::to_string(symbol) : textOf(getSymbolMirror(symbol)));
         }
         if (isVariable<VariableNumber>(value)) {
             return ":" + number(static_cast<VariableNumber*>(value)->value);
         }
         if (isVariable<VariableString>(value)) {
-            return ":\"" + text(value->toString()) + "\"";
+            return ":\"" + textOf(value->toString()) + "\"";
         }
         if (isVariable<VariableBoolean>(value)) {
             return static_cast<VariableBoolean*>(value)->value ? ":true" : ":false";
@@ -94,8 +93,9 @@ public:
         }
         if (isVariable<VariableOperator31>(value)) {
             auto* fused = static_cast<VariableOperator31*>(value);
-            const std::string subject =
-                instruction.kind == 132 ? text(getSymbolMirror(fused->index)) : std::to_string(fused->index);
+            const std::string subject = instruction.kind == Op::JumpUnlessGlobalLess
+                                            ? textOf(getSymbolMirror(fused->index))
+                                            : std::to_string(fused->index);
             return ":" + subject + "," + number(fused->value) + target(fused->pc);
         }
         if (isVariable<VariableOperator23>(value)) {
@@ -117,7 +117,7 @@ std::string disassemble(const InstructionList& list) {
         if (!out.empty()) {
             out += ' ';
         }
-        out += std::to_string(node->value.kind) + printer.operand(node->value);
+        out += instructionKindName(node->value.kind) + printer.operand(node->value);
     }
     return out;
 }
@@ -146,6 +146,9 @@ Compiled compileText(const std::string& source, bool optimize) {
     Compiled compiled;
     compileInto(*list, source, optimize, compiled);
     compiled.listing = disassemble(*list);
+    for (InstructionNode* node = list->getHead(); node != nullptr; node = node->next) {
+        ++compiled.instructions;
+    }
     return compiled;
 }
 
@@ -162,9 +165,9 @@ std::string runText(const std::string& source, bool optimize) {
     context->pc = list->getHead();
     if (runLoop(*context) == runStateFailed) {
         Variable* error = context->top();
-        return "error: " + text(error->operatorReference(getSymbol(String("message")))->toString());
+        return "error: " + textOf(error->operatorReference(getSymbol(String("message")))->toString());
     }
-    return text(getGlobalObject()->operatorReference(getSymbol(String("out")))->toString());
+    return textOf(getGlobalObject()->operatorReference(getSymbol(String("out")))->toString());
 }
 
 std::string listing(const std::string& source, bool optimize) {

@@ -1,10 +1,13 @@
 #pragma once
 
 // Test tool: compiles source text into a fresh instruction list and prints it one instruction
-// per word, "kind" or "kind:operand", jump targets as ">@n" (the target's place in the list).
+// per word, "Kind" or "Kind:operand" by the kind's name, jump targets as ">@n" (the target's place in the
+// list).
 
 #include "script/compiler/asm.hpp"
 #include "script/runtime/value/script-context.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
+#include "tests/script/value/script-thread.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@ std::string disassemble(const InstructionList& list);
 struct Compiled {
     int result = 0;
     std::string listing;
+    std::size_t instructions = 0;
     std::string error;
     int line = 0;
     int column = 0;
@@ -49,11 +53,8 @@ struct ErrorCase {
 };
 
 // Each test compiles in a fresh script context of the thread.
-class CompilerTest : public testing::Test {
+class CompilerTest : public ScriptThread {
 protected:
-    void SetUp() override { resetScriptContext(); }
-    void TearDown() override { releaseScriptContext(); }
-
     static void expectListings(const std::vector<ListingCase>& cases, bool optimize = false) {
         for (const ListingCase& c : cases) {
             EXPECT_EQ(listing(c.source, optimize), c.listing) << "source: " << c.source;

@@ -19,9 +19,9 @@ protected:
     // The body of `function f(a, b) { var i, j; <body> }` between its entry and its closing return.
     static std::string body(const std::string& statements) {
         const std::string out = listing("function f(a, b) { var i, j; " + statements + " }");
-        const std::string head = " 1 1 1 ";
+        const std::string head = " Nop Nop Nop ";
         const std::size_t start = out.find(head);
-        const std::size_t end = out.rfind(" 3 60 1 72");
+        const std::size_t end = out.rfind(" PushUndefined Return Nop AssignPop");
         if (start == std::string::npos || end == std::string::npos) {
             return out;
         }
@@ -32,54 +32,78 @@ protected:
 TEST_F(OptimiserTest, GlobalRules) {
     expectListings(
         {
-            {"x = 1 + 2 + 3;", "77:x 5:6 72"},
-            {"x = a + 1 + 2;", "77:x 4:a 5:1 11 5:2 11 72"},
-            {"x = 'a' + 'b';", "77:x 66:\"a\" 66:\"b\" 11 72"},
-            {"x = -5;", "77:x 5:0 5:5 12 72"},
-            {"x = y;", "77:x 4:y 72"},
-            {"x = y = 1;", "77:x 77:y 5:1 8 72"},
-            {"++g; g++;", "127:g 127:g"},
-            {"--g; g--;", "77:g 88 57 77:g 89 57"},
-            {"while (g < 10) { }", "47 51>@6 52>@0 132:g,10>@5 50>@3 48 2"},
-            {"if (a > b) { }", "4:a 4:b 135>@3 2"},
-            {"x = c ? 1 : 2;", "77:x 4:c 49>@5 5:1 50>@6 5:2 1 72"},
+            {"x = 1 + 2 + 3;", "ReferenceGlobal:x PushNumber:6 AssignPop"},
+            {"x = a + 1 + 2;", "ReferenceGlobal:x PushGlobal:a PushNumber:1 Add PushNumber:2 Add AssignPop"},
+            {"x = 'a' + 'b';", "ReferenceGlobal:x PushString:\"a\" PushString:\"b\" Add AssignPop"},
+            {"x = -5;", "ReferenceGlobal:x PushNumber:0 PushNumber:5 Subtract AssignPop"},
+            {"x = y;", "ReferenceGlobal:x PushGlobal:y AssignPop"},
+            {"x = y = 1;", "ReferenceGlobal:x ReferenceGlobal:y PushNumber:1 Assign AssignPop"},
+            {"++g; g++;", "IncrementGlobal:g IncrementGlobal:g"},
+            {"--g; g--;", "ReferenceGlobal:g PreDecrement Pop ReferenceGlobal:g PostDecrement Pop"},
+            {"while (g < 10) { }",
+             "EnterBlock SetBreak>@6 SetContinue>@0 JumpUnlessGlobalLess:g,10>@5 Jump>@3 LeaveBlock Label"},
+            {"if (a > b) { }", "PushGlobal:a PushGlobal:b JumpUnlessGreater>@3 Label"},
+            {"x = c ? 1 : 2;",
+             "ReferenceGlobal:x PushGlobal:c JumpIfFalse>@5 PushNumber:1 Jump>@6 PushNumber:2 Nop AssignPop"},
         },
         true);
 }
 
 TEST_F(OptimiserTest, FunctionRules) {
     const std::vector<ListingCase> cases = {
-        {"return a - 1;", "128:0,1 60"},
-        {"return i - j;", "129:1,0 60"},
-        {"return i + j;", "130:1,0 60"},
-        {"return i * j;", "134:1,0 60"},
-        {"return i * i;", "138:0 60"},
-        {"i = j * j;", "145:0,1"},
-        {"i = i * j;", "108:0 134:1,0 72"},
-        {"++i;", "146:0"},
-        {"i++;", "108:0 87 57"},
-        {"i;", "1"},
-        {"a;", "103:0 57"},
-        {"if (a == 5) { }", "131:0,5>@7"},
-        {"while (a < 3) { }", "47 51>@12 52>@6 133:0,3>@11 50>@9 48"},
-        {"return g(1);", "90 5:1 91 144:g"},
-        {"return f(1);", "90 5:1 91 144:f"},
-        {"return i(1);", "109:0 90 5:1 91 139"},
-        {"return a.m();", "103:0 90 143:m"},
-        {"return a.call(b);", "103:0 103:1 90 141"},
-        {"return a.apply(b);", "103:0 103:1 90 74 91 142"},
-        {"return new F();", "160 99 4:F 101 90 93 104 60"},
+        {"return a - 1;", "ArgumentMinusConstant:0,1 Return"},
+        {"return i - j;", "LocalMinusLocal:1,0 Return"},
+        {"return i + j;", "LocalPlusLocal:1,0 Return"},
+        {"return i * j;", "LocalTimesLocal:1,0 Return"},
+        {"return i * i;", "LocalSquare:0 Return"},
+        {"i = j * j;", "AssignLocalSquare:0,1"},
+        {"i = i * j;", "ReferenceVariable:0 LocalTimesLocal:1,0 AssignPop"},
+        {"++i;", "IncrementLocal:0"},
+        {"i++;", "ReferenceVariable:0 PostIncrement Pop"},
+        {"i;", "Nop"},
+        {"a;", "Argument:0 Pop"},
+        {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
+        {"while (a < 3) { }",
+         "EnterBlock SetBreak>@12 SetContinue>@6 JumpUnlessArgumentLess:0,3>@11 Jump>@9 LeaveBlock"},
+        {"return g(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:g"},
+        {"return f(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:f"},
+        {"return i(1);", "Variable:0 NewArgumentList PushNumber:1 AppendArgument TailCall"},
+        {"return a.m();", "Argument:0 NewArgumentList TailCallMember:m"},
+        {"return a.call(b);", "Argument:0 Argument:1 NewArgumentList TailCallWithThis"},
+        {"return a.apply(b);", "Argument:0 Argument:1 NewArgumentList NewArray AppendArgument TailApply"},
+        {"return new F();", "NewObject Duplicate PushGlobal:F SetPrototype NewArgumentList CallConstructor "
+                            "ConstructResult Return"},
         // Inside a handler a call and its return stay apart: the frame must outlive the call.
         {"try { return g(); } finally { }",
-         "47 136 61>null 62>@24 67>@19 68>@20 69>@21 70>@22 90 97:g 60 48 50>@23 53 54 60 63 47 48"},
-        {"try { } catch (e) { return g(); }", "47 136 61>@20 62>null 67>@16 68>@17 69>@18 70>@19 48 50>@33 "
-                                              "53 54 60 63 105 77:e 98 47 62>null 67>@16 "
-                                              "68>@17 69>@18 70>@19 90 97:g 60 48"},
+         "EnterBlock TryMark SetCatch>null SetFinally>@24 SetBreakAfterFinally>@19 "
+         "SetContinueAfterFinally>@20 SetReturnAfterFinally>@21 SetThrowAfterFinally>@22 NewArgumentList "
+         "CallGlobal:g Return LeaveBlock Jump>@23 Break Continue Return Throw EnterBlock LeaveBlock"},
+        {"try { } catch (e) { return g(); }",
+         "EnterBlock TryMark SetCatch>@20 SetFinally>null SetBreakAfterFinally>@16 "
+         "SetContinueAfterFinally>@17 SetReturnAfterFinally>@18 SetThrowAfterFinally>@19 LeaveBlock Jump>@33 "
+         "Break Continue Return Throw CatchStackTrace ReferenceGlobal:e StoreReference EnterBlock "
+         "SetFinally>null SetBreakAfterFinally>@16 "
+         "SetContinueAfterFinally>@17 SetReturnAfterFinally>@18 SetThrowAfterFinally>@19 NewArgumentList "
+         "CallGlobal:g Return LeaveBlock"},
         {"try { } finally { } return g();",
-         "47 136 61>null 62>@21 67>@16 68>@17 69>@18 70>@19 48 50>@20 53 54 60 63 47 48 90 144:g"},
+         "EnterBlock TryMark SetCatch>null SetFinally>@21 SetBreakAfterFinally>@16 "
+         "SetContinueAfterFinally>@17 SetReturnAfterFinally>@18 SetThrowAfterFinally>@19 LeaveBlock Jump>@20 "
+         "Break Continue Return Throw EnterBlock LeaveBlock NewArgumentList TailCallGlobal:g"},
     };
     for (const ListingCase& c : cases) {
         EXPECT_EQ(body(c.source), c.listing) << "source: " << c.source;
+    }
+}
+
+// A function compiled inside a handler leaves the handler count of the function around it as
+// it was: after the handler its return fuses with the call again.
+TEST_F(OptimiserTest, HandlersEndAfterNestedFunctions) {
+    for (const char* source : {
+             "function f() { try { var g = function () { }; } finally { } return h(); }",
+             "function f() { try { function g() { function k() { } } } catch (e) { } return h(); }",
+         }) {
+        const std::string out = listing(source);
+        EXPECT_NE(out.find("TailCallGlobal:h"), std::string::npos) << source << "\n" << out;
     }
 }
 
@@ -89,18 +113,18 @@ TEST_F(OptimiserTest, JumpTargetsAreNeverFused) {
     Asm assembler;
     assembler.setInstructionList(list.get());
     const SourcePlace at;
-    InstructionNode* jump = assembler.assembleProgramCounter(50, nullptr, at);
-    assembler.assemble(5, "1", at);
-    assembler.linkProgramCounter(jump, assembler.assemble(2, at));
-    assembler.assemble(5, "2", at);
-    assembler.assemble(11, at);
+    InstructionNode* jump = assembler.assembleProgramCounter(Op::Jump, nullptr, at);
+    assembler.assemble(Op::PushNumber, "1", at);
+    assembler.linkProgramCounter(jump, assembler.assemble(Op::Label, at));
+    assembler.assemble(Op::PushNumber, "2", at);
+    assembler.assemble(Op::Add, at);
     {
-        const Asm::Anchor anchor(assembler, assembler.assemble(2, at));
-        assembler.assemble(77, "g", at);
-        assembler.assemble(86, at);
-        assembler.assemble(57, at);
+        const Asm::Anchor anchor(assembler, assembler.assemble(Op::Label, at));
+        assembler.assemble(Op::ReferenceGlobal, "g", at);
+        assembler.assemble(Op::PreIncrement, at);
+        assembler.assemble(Op::Pop, at);
     }
-    EXPECT_EQ(Testing::disassemble(*list), "50>@2 5:1 5:2 11 127:g");
+    EXPECT_EQ(Testing::disassemble(*list), "Jump>@2 PushNumber:1 PushNumber:2 Add IncrementGlobal:g");
     assembler.setInstructionList(nullptr);
 }
 
@@ -117,7 +141,7 @@ TEST_F(OptimiserTest, OffAndOnCompileTheSameTexts) {
         const Testing::Compiled on = compileText(text, true);
         EXPECT_EQ(off.result, 0) << text;
         EXPECT_EQ(on.result, 0) << text;
-        EXPECT_LE(on.listing.size(), off.listing.size()) << text;
+        EXPECT_LE(on.instructions, off.instructions) << text;
     }
 }
 

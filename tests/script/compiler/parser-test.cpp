@@ -22,79 +22,126 @@ using ParserTest = Testing::CompilerTest;
 
 TEST_F(ParserTest, PrecedenceAndAssociativity) {
     expectListings({
-        {"x = a - b * c + d;", "77:x 4:a 4:b 4:c 14 12 4:d 11 8 57"},
-        {"x = 1 - 2 - 3;", "77:x 5:1 5:2 12 5:3 12 8 57"},
-        {"x = y = 3;", "77:x 77:y 5:3 8 8 57"},
-        {"x = i < n - 1 && y;", "77:x 4:i 4:n 5:1 12 21 4:y 26 8 57"},
-        {"x = a || b && c | d ^ e & f;", "77:x 4:a 4:b 4:c 4:d 4:e 4:f 27 32 25 26 24 8 57"},
-        {"x = a == b != c === d !== e;", "77:x 4:a 4:b 9 4:c 17 4:d 10 4:e 18 8 57"},
-        {"x = a << 1 >> 2 >>> 3 <= b;", "77:x 4:a 5:1 29 5:2 30 5:3 31 4:b 20 8 57"},
-        {"x = a / b % c > d >= e;", "77:x 4:a 4:b 15 4:c 16 4:d 23 4:e 22 8 57"},
-        {"x = k in o instanceof F;", "77:x 4:k 4:o 45 4:F 79 8 57"},
-        {"x ^= 1; x >>>= 2; x <<= 3; x %= 4;", "77:x 5:1 43 57 77:x 5:2 42 57 77:x 5:3 40 57 77:x 5:4 35 57"},
+        {"x = a - b * c + d;", "ReferenceGlobal:x PushGlobal:a PushGlobal:b PushGlobal:c Multiply Subtract "
+                               "PushGlobal:d Add Assign Pop"},
+        {"x = 1 - 2 - 3;",
+         "ReferenceGlobal:x PushNumber:1 PushNumber:2 Subtract PushNumber:3 Subtract Assign Pop"},
+        {"x = y = 3;", "ReferenceGlobal:x ReferenceGlobal:y PushNumber:3 Assign Assign Pop"},
+        {"x = i < n - 1 && y;", "ReferenceGlobal:x PushGlobal:i PushGlobal:n PushNumber:1 Subtract Less "
+                                "PushGlobal:y LogicalAnd Assign Pop"},
+        {"x = a || b && c | d ^ e & f;",
+         "ReferenceGlobal:x PushGlobal:a PushGlobal:b PushGlobal:c PushGlobal:d PushGlobal:e PushGlobal:f "
+         "BitAnd BitXor BitOr LogicalAnd LogicalOr Assign Pop"},
+        {"x = a == b != c === d !== e;",
+         "ReferenceGlobal:x PushGlobal:a PushGlobal:b Equal PushGlobal:c NotEqual PushGlobal:d StrictEqual "
+         "PushGlobal:e StrictNotEqual Assign Pop"},
+        {"x = a << 1 >> 2 >>> 3 <= b;",
+         "ReferenceGlobal:x PushGlobal:a PushNumber:1 ShiftLeft PushNumber:2 ShiftRight PushNumber:3 "
+         "ShiftRightUnsigned PushGlobal:b LessOrEqual Assign Pop"},
+        {"x = a / b % c > d >= e;", "ReferenceGlobal:x PushGlobal:a PushGlobal:b Divide PushGlobal:c Modulo "
+                                    "PushGlobal:d Greater PushGlobal:e GreaterOrEqual Assign Pop"},
+        {"x = k in o instanceof F;",
+         "ReferenceGlobal:x PushGlobal:k PushGlobal:o In PushGlobal:F InstanceOf Assign Pop"},
+        {"x ^= 1; x >>>= 2; x <<= 3; x %= 4;",
+         "ReferenceGlobal:x PushNumber:1 AssignBitXor Pop ReferenceGlobal:x PushNumber:2 "
+         "AssignShiftRightUnsigned Pop ReferenceGlobal:x PushNumber:3 AssignShiftLeft Pop ReferenceGlobal:x "
+         "PushNumber:4 AssignModulo Pop"},
         {"x += 1; x -= 1; x *= 2; x /= 2; x |= 1; x &= 1; x >>= 1;",
-         "77:x 5:1 33 57 77:x 5:1 34 57 77:x 5:2 37 57 77:x 5:2 36 57 77:x 5:1 38 57 77:x 5:1 39 57 77:x 5:1 "
-         "41 57"},
+         "ReferenceGlobal:x PushNumber:1 AssignAdd Pop ReferenceGlobal:x PushNumber:1 AssignSubtract Pop "
+         "ReferenceGlobal:x PushNumber:2 AssignMultiply Pop ReferenceGlobal:x PushNumber:2 AssignDivide Pop "
+         "ReferenceGlobal:x PushNumber:1 AssignBitOr Pop ReferenceGlobal:x PushNumber:1 AssignBitAnd Pop "
+         "ReferenceGlobal:x PushNumber:1 "
+         "AssignShiftRight Pop"},
         // The conditional operator is compiled into jumps.
-        {"x = c ? 1 : 2;", "77:x 4:c 49>@5 5:1 50>@6 5:2 1 8 57"},
-        {"x = a ? b ? 1 : 2 : 3;", "77:x 4:a 49>@10 4:b 49>@7 5:1 50>@8 5:2 1 50>@11 5:3 1 8 57"},
+        {"x = c ? 1 : 2;",
+         "ReferenceGlobal:x PushGlobal:c JumpIfFalse>@5 PushNumber:1 Jump>@6 PushNumber:2 Nop Assign Pop"},
+        {"x = a ? b ? 1 : 2 : 3;",
+         "ReferenceGlobal:x PushGlobal:a JumpIfFalse>@10 PushGlobal:b JumpIfFalse>@7 PushNumber:1 Jump>@8 "
+         "PushNumber:2 Nop Jump>@11 PushNumber:3 Nop Assign Pop"},
     });
 }
 
 TEST_F(ParserTest, OperandsAndPrefixOperators) {
     expectListings({
-        {"x = -y;", "77:x 5:0 4:y 12 8 57"},
-        {"x = +y; x = !y; x = ~y;", "77:x 4:y 13 8 57 77:x 4:y 19 8 57 77:x 4:y 28 8 57"},
-        {"++x; --x;", "77:x 86 57 77:x 88 57"},
-        {"x++; x--;", "77:x 87 57 77:x 89 57"},
-        {"x = typeof(y);", "77:x 4:y 81 8 57"},
-        {"x = 0x1F + 0x + 0xFFFFFFFFF;", "77:x 5:31 5:0 11 5:4.29497e+09 11 8 57"},
-        {"x = 'a\\tb'.length;", "77:x 66:\"a\tb\" 46:length 8 57"},
-        {"x = 2.5;", "77:x 5:2.5 8 57"},
-        {"x = [1,,2];", "77:x 74 5:1 75 5:2 75 8 57"},
-        {"x = {a:1 b:'2', 3:c,,};", "77:x 160 99 78:a 5:1 72 99 78:b 66:\"2\" 72 99 78:3 4:c 72 8 57"},
-        {"x = [{}][0];", "77:x 74 160 75 5:0 73 8 57"},
-        {"x = (a + b).c;", "77:x 4:a 4:b 11 46:c 8 57"},
+        {"x = -y;", "ReferenceGlobal:x PushNumber:0 PushGlobal:y Subtract Assign Pop"},
+        {"x = +y; x = !y; x = ~y;",
+         "ReferenceGlobal:x PushGlobal:y ToNumber Assign Pop ReferenceGlobal:x PushGlobal:y Not Assign Pop "
+         "ReferenceGlobal:x PushGlobal:y BitNot Assign Pop"},
+        {"++x; --x;", "ReferenceGlobal:x PreIncrement Pop ReferenceGlobal:x PreDecrement Pop"},
+        {"x++; x--;", "ReferenceGlobal:x PostIncrement Pop ReferenceGlobal:x PostDecrement Pop"},
+        {"x = typeof(y);", "ReferenceGlobal:x PushGlobal:y TypeOf Assign Pop"},
+        {"x = 0x1F + 0x + 0xFFFFFFFFF;",
+         "ReferenceGlobal:x PushNumber:31 PushNumber:0 Add PushNumber:4.29497e+09 Add Assign Pop"},
+        {"x = 'a\\tb'.length;", "ReferenceGlobal:x PushString:\"a\tb\" Member:length Assign Pop"},
+        {"x = 2.5;", "ReferenceGlobal:x PushNumber:2.5 Assign Pop"},
+        {"x = [1,,2];", "ReferenceGlobal:x NewArray PushNumber:1 Append PushNumber:2 Append Assign Pop"},
+        {"x = {a:1 b:'2', 3:c,,};", "ReferenceGlobal:x NewObject Duplicate ReferenceMember:a PushNumber:1 "
+                                    "AssignPop Duplicate ReferenceMember:b PushString:\"2\" AssignPop "
+                                    "Duplicate ReferenceMember:3 PushGlobal:c AssignPop Assign Pop"},
+        {"x = [{}][0];", "ReferenceGlobal:x NewArray NewObject Append PushNumber:0 Element Assign Pop"},
+        {"x = (a + b).c;", "ReferenceGlobal:x PushGlobal:a PushGlobal:b Add Member:c Assign Pop"},
         {"x = [undefined, null, true, false, NaN, Infinity];",
-         "77:x 74 3 75 58 75 100:true 75 100:false 75 5:-nan 75 5:inf 75 8 57"},
-        {"x = this; x = self;", "77:x 65 8 57 77:x 121 8 57"},
-        {"x = arguments;", "77:x 123 8 57"},
-        {"delete o.a.b; delete o[1]; delete .m;", "4:o 46:a 126:b 57 4:o 5:1 125 57 65 126:m 57"},
-        {"x = .a.b;", "77:x 65 46:a 46:b 8 57"},
-        {"o.a[i].b = 1;", "4:o 46:a 4:i 73 78:b 5:1 8 57"},
+         "ReferenceGlobal:x NewArray PushUndefined Append PushNull Append PushBoolean:true Append "
+         "PushBoolean:false Append PushNumber:-nan Append PushNumber:inf Append Assign Pop"},
+        {"x = this; x = self;", "ReferenceGlobal:x PushThis Assign Pop ReferenceGlobal:x Self Assign Pop"},
+        {"x = arguments;", "ReferenceGlobal:x Arguments Assign Pop"},
+        {"delete o.a.b; delete o[1]; delete .m;",
+         "PushGlobal:o Member:a DeleteMember:b Pop PushGlobal:o PushNumber:1 DeleteElement Pop PushThis "
+         "DeleteMember:m Pop"},
+        {"x = .a.b;", "ReferenceGlobal:x PushThis Member:a Member:b Assign Pop"},
+        {"o.a[i].b = 1;",
+         "PushGlobal:o Member:a PushGlobal:i Element ReferenceMember:b PushNumber:1 Assign Pop"},
     });
 }
 
 TEST_F(ParserTest, Calls) {
     expectListings({
         // A global called by name loses its push: the call names it.
-        {"f(1, 2);", "90 5:1 91 5:2 91 97:f 57"},
-        {"o.m(); o.m(1)(2);", "4:o 90 96:m 57 4:o 90 5:1 91 96:m 90 5:2 91 92 57"},
-        {"a[0](x);", "4:a 5:0 73 90 4:x 91 92 57"},
-        {"f(1).g;", "90 5:1 91 97:f 46:g 57"},
-        {"f.call(t, 1 2);", "4:f 4:t 90 5:1 91 5:2 91 94 57"},
-        {"f.call(t);", "4:f 4:t 90 94 57"},
-        {"f.apply(t);", "4:f 4:t 90 74 91 95 57"},
-        {"f.apply(t, a);", "4:f 4:t 90 4:a 91 95 57"},
-        {"x = new F(1);", "77:x 160 99 4:F 101 90 5:1 91 93 104 8 57"},
-        {"x = new o.F;", "77:x 160 99 4:o 46:F 101 90 93 104 8 57"},
-        {"x = new F().g();", "77:x 160 99 4:F 101 90 93 104 90 96:g 8 57"},
+        {"f(1, 2);",
+         "NewArgumentList PushNumber:1 AppendArgument PushNumber:2 AppendArgument CallGlobal:f Pop"},
+        {"o.m(); o.m(1)(2);",
+         "PushGlobal:o NewArgumentList CallMember:m Pop PushGlobal:o NewArgumentList PushNumber:1 "
+         "AppendArgument CallMember:m NewArgumentList PushNumber:2 AppendArgument Call Pop"},
+        {"a[0](x);",
+         "PushGlobal:a PushNumber:0 Element NewArgumentList PushGlobal:x AppendArgument Call Pop"},
+        {"f(1).g;", "NewArgumentList PushNumber:1 AppendArgument CallGlobal:f Member:g Pop"},
+        {"f.call(t, 1 2);", "PushGlobal:f PushGlobal:t NewArgumentList PushNumber:1 AppendArgument "
+                            "PushNumber:2 AppendArgument CallWithThis Pop"},
+        {"f.call(t);", "PushGlobal:f PushGlobal:t NewArgumentList CallWithThis Pop"},
+        {"f.apply(t);", "PushGlobal:f PushGlobal:t NewArgumentList NewArray AppendArgument Apply Pop"},
+        {"f.apply(t, a);", "PushGlobal:f PushGlobal:t NewArgumentList PushGlobal:a AppendArgument Apply Pop"},
+        {"x = new F(1);", "ReferenceGlobal:x NewObject Duplicate PushGlobal:F SetPrototype NewArgumentList "
+                          "PushNumber:1 AppendArgument CallConstructor ConstructResult Assign Pop"},
+        {"x = new o.F;", "ReferenceGlobal:x NewObject Duplicate PushGlobal:o Member:F SetPrototype "
+                         "NewArgumentList CallConstructor ConstructResult Assign Pop"},
+        {"x = new F().g();",
+         "ReferenceGlobal:x NewObject Duplicate PushGlobal:F SetPrototype NewArgumentList CallConstructor "
+         "ConstructResult NewArgumentList CallMember:g Assign Pop"},
     });
 }
 
 // Arguments, locals and names of enclosing functions, level by level.
 TEST_F(ParserTest, NameResolution) {
     expectListings({
-        {"function f(a) { var b; a = b; }", "77:f 59>@3-@12/h5 50>@13 1 109:0 57 102:0 109:0 8 57 3 60 1 72"},
+        {"function f(a) { var b; a = b; }",
+         "ReferenceGlobal:f Function>@3-@12/h5 Jump>@13 Nop Variable:0 Pop ReferenceArgument:0 Variable:0 "
+         "Assign Pop PushUndefined Return Nop AssignPop"},
         {"function f(a) { function g() { return a; } }",
-         "77:f 59>@3-@16/h5 50>@17 1 108:0 59>@7-@12/h8 50>@13 1 107:0/1 60 3 60 1 72 3 60 1 72"},
+         "ReferenceGlobal:f Function>@3-@16/h5 Jump>@17 Nop ReferenceVariable:0 Function>@7-@12/h8 Jump>@13 "
+         "Nop OuterArgument:0/1 Return PushUndefined Return Nop AssignPop PushUndefined Return Nop "
+         "AssignPop"},
         // A local of the inner function hides an argument of the outer one.
         {"function f(a) { function g() { var a; return a; } }",
-         "77:f 59>@3-@18/h1 50>@19 1 108:0 59>@7-@14/h1 50>@15 1 109:0 57 109:0 60 3 60 1 72 3 60 1 72"},
+         "ReferenceGlobal:f Function>@3-@18/h1 Jump>@19 Nop ReferenceVariable:0 Function>@7-@14/h1 Jump>@15 "
+         "Nop Variable:0 Pop Variable:0 Return PushUndefined Return Nop AssignPop PushUndefined Return Nop "
+         "AssignPop"},
         {"function f() { var v; function g() { v = 1; } }",
-         "77:f 59>@3-@20/h1 50>@21 1 109:0 57 108:1 59>@9-@16/h2 50>@17 1 110:0/1 5:1 8 57 3 60 1 72 3 60 1 "
-         "72"},
-        {"function f() { return arguments; }", "77:f 59>@3-@8/h4 50>@9 1 123 60 3 60 1 72"},
+         "ReferenceGlobal:f Function>@3-@20/h1 Jump>@21 Nop Variable:0 Pop ReferenceVariable:1 "
+         "Function>@9-@16/h2 Jump>@17 Nop ReferenceOuterVariable:0/1 PushNumber:1 Assign Pop PushUndefined "
+         "Return Nop AssignPop PushUndefined Return Nop "
+         "AssignPop"},
+        {"function f() { return arguments; }", "ReferenceGlobal:f Function>@3-@8/h4 Jump>@9 Nop Arguments "
+                                               "Return PushUndefined Return Nop AssignPop"},
     });
 }
 
@@ -103,7 +150,8 @@ TEST_F(ParserTest, HintFlagsOfNestedFunctions) {
         "function a(x) { function b() { function c() { return x; } } }"
         "function d() { return this; } function e() { return self; } function g() { yield 1; }";
     const std::string out = listing(text);
-    for (const char* flags : {"59>@3-@24/h5", "59>@7-@20/h13", "59>@11-@16/h8", "/h32", "/h64", "/h16"}) {
+    for (const char* flags :
+         {"Function>@3-@24/h5", "Function>@7-@20/h13", "Function>@11-@16/h8", "/h32", "/h64", "/h16"}) {
         EXPECT_NE(out.find(flags), std::string::npos) << flags << " in " << out;
     }
 }
@@ -123,6 +171,11 @@ TEST_F(ParserTest, ExpressionErrors) {
         {"f.apply();", "\"this\" argument expected", 1, 10},
         {"f() = 1;", "reference expected", 1, 7},
         {"true = 1;", "reference expected", 1, 8},
+        // Looking ahead for a two-character operator reads no further than its last character.
+        {"f()++\n", "reference expected", 1, 6},
+        {"f() += 1;", "reference expected", 1, 7},
+        {"null++;", "reference expected", 1, 7},
+        {"x = 1;\nf() >>>= 2;", "reference expected", 2, 8},
         {"delete x;", "cannot delete a variable", 1, 10},
         {"x = 'abc", "unterminated string", 1, 9},
         {"x = {a:1", "\"}\" expected", 1, 9},
@@ -151,7 +204,7 @@ TEST_F(ParserTest, NestingIsBounded) {
         moderate += "(";
     }
     moderate = "x = " + moderate + "1" + std::string(50, ')') + ";";
-    EXPECT_EQ(listing(moderate), "77:x 5:1 72");
+    EXPECT_EQ(listing(moderate), "ReferenceGlobal:x PushNumber:1 AssignPop");
 }
 
 // Outside input: every source file of the test262 parser suite compiles or fails cleanly. The

@@ -21,34 +21,45 @@ TEST_F(StatementTest, SimpleStatements) {
     expectListings({
         {"", ""},
         {" ;; // nothing\n", ""},
-        {"var x;", "4:x 57"},
-        {"var x = 1, y;", "77:x 5:1 8 57 4:y 57"},
-        {"var; x = 1;", "77:x 5:1 8 57"},
-        {"format = 1;", "77:format 5:1 8 57"},
-        {"return;", "3 60"},
-        {"return x", "4:x 60"},
-        {"throw e;", "4:e 63"},
-        {"yield; yield 2;", "3 113 5:2 113"},
-        {"break; continue;", "53 54"},
-        {"return x\ny = 1;", "4:x 60 77:y 5:1 8 57"},
+        {"var x;", "PushGlobal:x Pop"},
+        {"var x = 1, y;", "ReferenceGlobal:x PushNumber:1 Assign Pop PushGlobal:y Pop"},
+        {"var; x = 1;", "ReferenceGlobal:x PushNumber:1 Assign Pop"},
+        {"format = 1;", "ReferenceGlobal:format PushNumber:1 Assign Pop"},
+        {"return;", "PushUndefined Return"},
+        {"return x", "PushGlobal:x Return"},
+        {"throw e;", "PushGlobal:e Throw"},
+        {"yield; yield 2;", "PushUndefined Yield PushNumber:2 Yield"},
+        {"break; continue;", "Break Continue"},
+        {"return x\ny = 1;", "PushGlobal:x Return ReferenceGlobal:y PushNumber:1 Assign Pop"},
     });
 }
 
 TEST_F(StatementTest, ConditionsAndLoops) {
     expectListings({
-        {"if (c) a();", "4:c 49>@5 90 97:a 57 2"},
-        {"if (c) { a(); } else b();", "4:c 49>@6 90 97:a 57 50>@9 90 97:b 57 2"},
-        {"if (c) { } else if (d) { } else { }", "4:c 49>@3 50>@6 4:d 49>@6 50>@6 2"},
-        {"while (c) x();", "47 51>@10 52>@0 4:c 49>@9 90 97:x 57 50>@3 48 2"},
-        {"do { x(); } while (c);", "47 51>@9 52>@0 90 97:x 57 48 4:c 55>@0 2"},
-        {"for (;;) { break; }", "100:true 49>@10 50>@4 50>@0 47 51>@10 52>@3 53 48 50>@3 2"},
+        {"if (c) a();", "PushGlobal:c JumpIfFalse>@5 NewArgumentList CallGlobal:a Pop Label"},
+        {"if (c) { a(); } else b();", "PushGlobal:c JumpIfFalse>@6 NewArgumentList CallGlobal:a Pop Jump>@9 "
+                                      "NewArgumentList CallGlobal:b Pop Label"},
+        {"if (c) { } else if (d) { } else { }",
+         "PushGlobal:c JumpIfFalse>@3 Jump>@6 PushGlobal:d JumpIfFalse>@6 Jump>@6 Label"},
+        {"while (c) x();", "EnterBlock SetBreak>@10 SetContinue>@0 PushGlobal:c JumpIfFalse>@9 "
+                           "NewArgumentList CallGlobal:x Pop Jump>@3 LeaveBlock Label"},
+        {"do { x(); } while (c);", "EnterBlock SetBreak>@9 SetContinue>@7 NewArgumentList CallGlobal:x Pop "
+                                   "LeaveBlock PushGlobal:c JumpIfTrue>@0 Label"}, // continue: the condition
+        {"for (;;) { break; }", "PushBoolean:true JumpIfFalse>@10 Jump>@4 Jump>@0 EnterBlock SetBreak>@10 "
+                                "SetContinue>@3 Break LeaveBlock Jump>@3 Label"},
         {"for (i = 0, j = 1; i < n; i++, j++) x();",
-         "77:i 5:0 8 57 77:j 5:1 8 57 4:i 4:n 21 49>@28 50>@20 77:i 87 57 77:j 87 57 50>@8 "
-         "47 51>@28 52>@13 90 97:x 57 48 50>@13 2"},
+         "ReferenceGlobal:i PushNumber:0 Assign Pop ReferenceGlobal:j PushNumber:1 Assign Pop PushGlobal:i "
+         "PushGlobal:n Less JumpIfFalse>@28 Jump>@20 ReferenceGlobal:i PostIncrement Pop ReferenceGlobal:j "
+         "PostIncrement Pop Jump>@8 "
+         "EnterBlock SetBreak>@28 SetContinue>@13 NewArgumentList CallGlobal:x Pop LeaveBlock Jump>@13 "
+         "Label"},
         {"for (var k in o) { f(k); }",
-         "77:k 114 4:o 115 49>@18 50>@8 116 50>@4 47 51>@18 52>@6 90 4:k 91 97:f 57 48 50>@6 2"},
-        {"for (v of a) g(v);",
-         "77:v 114 4:a 117 49>@18 50>@8 116 50>@4 47 51>@18 52>@6 90 4:v 91 97:g 57 48 50>@6 2"},
+         "ReferenceGlobal:k ForBegin PushGlobal:o ForInStart JumpIfFalse>@18 Jump>@8 ForNext Jump>@4 "
+         "EnterBlock SetBreak>@18 SetContinue>@6 NewArgumentList PushGlobal:k AppendArgument CallGlobal:f "
+         "Pop LeaveBlock Jump>@6 Label"},
+        {"for (v of a) g(v);", "ReferenceGlobal:v ForBegin PushGlobal:a ForOfStart JumpIfFalse>@18 Jump>@8 "
+                               "ForNext Jump>@4 EnterBlock SetBreak>@18 SetContinue>@6 NewArgumentList "
+                               "PushGlobal:v AppendArgument CallGlobal:g Pop LeaveBlock Jump>@6 Label"},
     });
 }
 
@@ -58,8 +69,10 @@ TEST_F(StatementTest, SingleStatementLoopBodiesHaveTheirOwnBlock) {
     const std::string braced = listing("for (i = 0; i < 9; i++) { if (i == 3) break; }", false);
     const std::string single = listing("for (i = 0; i < 9; i++) if (i == 3) break;", false);
     EXPECT_EQ(single, braced);
-    EXPECT_EQ(single, "77:i 5:0 8 57 4:i 5:9 21 49>@23 50>@13 77:i 87 57 50>@4 "
-                      "47 51>@23 52>@9 4:i 5:3 9 49>@21 53 48 50>@9 2");
+    EXPECT_EQ(single, "ReferenceGlobal:i PushNumber:0 Assign Pop PushGlobal:i PushNumber:9 Less "
+                      "JumpIfFalse>@23 Jump>@13 ReferenceGlobal:i PostIncrement Pop Jump>@4 "
+                      "EnterBlock SetBreak>@23 SetContinue>@9 PushGlobal:i PushNumber:3 Equal "
+                      "JumpIfFalse>@21 Break LeaveBlock Jump>@9 Label");
 }
 
 // A jump to a global's push that a call by name removes lands on the argument list instead:
@@ -68,22 +81,33 @@ TEST_F(StatementTest, SingleStatementLoopBodiesHaveTheirOwnBlock) {
 TEST_F(StatementTest, JumpsSurviveTheGlobalCallRewrite) {
     expectListings({
         {"if (c) { } g(function () { x(); });",
-         "4:c 49>@2 90 59>@5-@11/h0 50>@12 1 90 97:x 57 3 60 1 91 97:g 57"},
-        {"while (g(1)) { x(); }", "47 51>@13 52>@0 90 5:1 91 97:g 49>@12 90 97:x 57 50>@3 48 2"},
+         "PushGlobal:c JumpIfFalse>@2 NewArgumentList Function>@5-@11/h0 Jump>@12 Nop NewArgumentList "
+         "CallGlobal:x Pop PushUndefined Return Nop AppendArgument CallGlobal:g Pop"},
+        {"while (g(1)) { x(); }",
+         "EnterBlock SetBreak>@13 SetContinue>@0 NewArgumentList PushNumber:1 AppendArgument CallGlobal:g "
+         "JumpIfFalse>@12 NewArgumentList CallGlobal:x Pop Jump>@3 LeaveBlock Label"},
         {"for (i = 0; g(i); h(i)) x();",
-         "77:i 5:0 8 57 90 4:i 91 97:g 49>@24 50>@16 90 4:i 91 97:h 57 50>@4 47 51>@24 52>@10 90 97:x 57 48 "
-         "50>@10 2"},
+         "ReferenceGlobal:i PushNumber:0 Assign Pop NewArgumentList PushGlobal:i AppendArgument CallGlobal:g "
+         "JumpIfFalse>@24 Jump>@16 NewArgumentList PushGlobal:i AppendArgument CallGlobal:h Pop Jump>@4 "
+         "EnterBlock SetBreak>@24 SetContinue>@10 NewArgumentList CallGlobal:x Pop LeaveBlock "
+         "Jump>@10 Label"},
     });
 }
 
 TEST_F(StatementTest, Switch) {
     expectListings({
         {"switch (v) { case 1: a(); case 2: b(); break; default: c(); }",
-         "4:v 47 51>@24 118 5:1 119 9 49>@12 90 97:a 57 50>@16 5:2 119 9 49>@20 90 97:b 57 53 90 97:c 57 48 "
-         "2"},
-        {"switch (v) { case 1: { a(); } }", "4:v 47 51>@12 118 5:1 119 9 49>@11 90 97:a 57 48 2"},
+         "PushGlobal:v EnterBlock SetBreak>@24 SwitchValue PushNumber:1 PushSwitchValue Equal "
+         "JumpIfFalse>@12 NewArgumentList CallGlobal:a Pop Jump>@16 PushNumber:2 PushSwitchValue Equal "
+         "JumpIfFalse>@20 NewArgumentList CallGlobal:b Pop Break NewArgumentList CallGlobal:c Pop LeaveBlock "
+         "Label"},
+        {"switch (v) { case 1: { a(); } }",
+         "PushGlobal:v EnterBlock SetBreak>@12 SwitchValue PushNumber:1 PushSwitchValue Equal "
+         "JumpIfFalse>@11 NewArgumentList CallGlobal:a Pop LeaveBlock Label"},
         {"switch (v) { case 1: default: case 2: x(); }",
-         "4:v 47 51>@17 118 5:1 119 9 49>@8 50>@13 5:2 119 9 49>@16 90 97:x 57 48 2"},
+         "PushGlobal:v EnterBlock SetBreak>@17 SwitchValue PushNumber:1 PushSwitchValue Equal JumpIfFalse>@8 "
+         "Jump>@13 PushNumber:2 PushSwitchValue Equal JumpIfFalse>@16 NewArgumentList CallGlobal:x Pop "
+         "LeaveBlock Label"},
     });
 }
 
@@ -92,28 +116,45 @@ TEST_F(StatementTest, Switch) {
 TEST_F(StatementTest, TryCatchFinally) {
     expectListings({
         {"try { a(); } catch (e) { b(); }",
-         "47 136 61>@17 62>null 67>@13 68>@14 69>@15 70>@16 90 97:a 57 48 50>@30 53 54 60 63 "
-         "105 77:e 98 47 62>null 67>@13 68>@14 69>@15 70>@16 90 97:b 57 48 2"},
-        {"try { a(); } finally { c(); }", "47 136 61>null 62>@18 67>@13 68>@14 69>@15 70>@16 90 97:a 57 48 "
-                                          "50>@17 53 54 60 63 47 90 97:c 57 48"},
+         "EnterBlock TryMark SetCatch>@17 SetFinally>null SetBreakAfterFinally>@13 "
+         "SetContinueAfterFinally>@14 SetReturnAfterFinally>@15 SetThrowAfterFinally>@16 NewArgumentList "
+         "CallGlobal:a Pop LeaveBlock Jump>@30 Break Continue Return Throw "
+         "CatchStackTrace ReferenceGlobal:e StoreReference EnterBlock SetFinally>null "
+         "SetBreakAfterFinally>@13 SetContinueAfterFinally>@14 SetReturnAfterFinally>@15 "
+         "SetThrowAfterFinally>@16 NewArgumentList CallGlobal:b Pop LeaveBlock Label"},
+        {"try { a(); } finally { c(); }",
+         "EnterBlock TryMark SetCatch>null SetFinally>@18 SetBreakAfterFinally>@13 "
+         "SetContinueAfterFinally>@14 SetReturnAfterFinally>@15 SetThrowAfterFinally>@16 NewArgumentList "
+         "CallGlobal:a Pop LeaveBlock "
+         "Jump>@17 Break Continue Return Throw EnterBlock NewArgumentList CallGlobal:c Pop LeaveBlock"},
         {"try { a(); } catch (e) { b(); } finally { }",
-         "47 136 61>@17 62>@31 67>@13 68>@14 69>@15 70>@16 90 97:a 57 48 50>@30 53 54 60 63 "
-         "105 77:e 98 47 62>@31 67>@13 68>@14 69>@15 70>@16 90 97:b 57 48 47 48"},
+         "EnterBlock TryMark SetCatch>@17 SetFinally>@31 SetBreakAfterFinally>@13 "
+         "SetContinueAfterFinally>@14 SetReturnAfterFinally>@15 SetThrowAfterFinally>@16 NewArgumentList "
+         "CallGlobal:a Pop LeaveBlock Jump>@30 Break Continue Return Throw "
+         "CatchStackTrace ReferenceGlobal:e StoreReference EnterBlock SetFinally>@31 "
+         "SetBreakAfterFinally>@13 SetContinueAfterFinally>@14 SetReturnAfterFinally>@15 "
+         "SetThrowAfterFinally>@16 NewArgumentList CallGlobal:b Pop LeaveBlock EnterBlock LeaveBlock"},
     });
 }
 
 TEST_F(StatementTest, Functions) {
     expectListings({
-        {"function f(a, b) { return a + b; }", "77:f 59>@3-@10/h4 50>@11 1 103:0 103:1 11 60 3 60 1 72"},
-        {"function f(a, a) { return a; }", "77:f 59>@3-@8/h4 50>@9 1 103:1 60 3 60 1 72"},
+        {"function f(a, b) { return a + b; }", "ReferenceGlobal:f Function>@3-@10/h4 Jump>@11 Nop Argument:0 "
+                                               "Argument:1 Add Return PushUndefined Return Nop AssignPop"},
+        {"function f(a, a) { return a; }", "ReferenceGlobal:f Function>@3-@8/h4 Jump>@9 Nop Argument:1 "
+                                           "Return PushUndefined Return Nop AssignPop"},
         {"function f() { function g() {} }",
-         "77:f 59>@3-@14/h1 50>@15 1 108:0 59>@7-@10/h0 50>@11 1 3 60 1 72 3 60 1 72"},
+         "ReferenceGlobal:f Function>@3-@14/h1 Jump>@15 Nop ReferenceVariable:0 Function>@7-@10/h0 Jump>@11 "
+         "Nop PushUndefined Return Nop AssignPop PushUndefined Return Nop AssignPop"},
         // In operand position a function is a value, named or not.
-        {"x = function (a) { return a; };", "77:x 59>@3-@8/h4 50>@9 1 103:0 60 3 60 1 8 57"},
-        {"x = function g() {};", "77:x 59>@3-@6/h0 50>@7 1 3 60 1 8 57"},
+        {"x = function (a) { return a; };", "ReferenceGlobal:x Function>@3-@8/h4 Jump>@9 Nop Argument:0 "
+                                            "Return PushUndefined Return Nop Assign Pop"},
+        {"x = function g() {};",
+         "ReferenceGlobal:x Function>@3-@6/h0 Jump>@7 Nop PushUndefined Return Nop Assign Pop"},
         // An anonymous function stated on its own leaves nothing behind.
-        {"function () {}", "59>@2-@5/h0 50>@6 1 3 60 1 57"},
-        {"function f() { return .length; }", "77:f 59>@3-@9/h32 50>@10 1 65 46:length 60 3 60 1 72"},
+        {"function () {}", "Function>@2-@5/h0 Jump>@6 Nop PushUndefined Return Nop Pop"},
+        {"function f() { return .length; }", "ReferenceGlobal:f Function>@3-@9/h32 Jump>@10 Nop PushThis "
+                                             "Member:length Return PushUndefined Return Nop AssignPop"},
     });
 }
 
@@ -126,7 +167,9 @@ TEST_F(StatementTest, FunctionSourcePlaces) {
     for (InstructionNode* node = list->getHead(); node != nullptr; node = node->next) {
         instructions.push_back(&node->value);
     }
-    ASSERT_EQ(instructions.size(), 13u) << "77:x 5:1 72 77:f 59 50 1 5:1 60 3 60 1 72";
+    ASSERT_EQ(instructions.size(), 13u)
+        << "ReferenceGlobal:x PushNumber:1 AssignPop ReferenceGlobal:f Function Jump Nop PushNumber:1 Return "
+           "PushUndefined Return Nop AssignPop";
     EXPECT_EQ(instructions[0]->sourceSymbol, getSymbol(String(("@" + text).c_str())));
     EXPECT_EQ(instructions[0]->line, 1);
     EXPECT_EQ(instructions[0]->column, 3) << "just after the name";

@@ -25,7 +25,7 @@ TPointer<Variable> superText(VariableFunction* function, Variable*, VariableArra
 void nativeVm(InstructionContext&, Variable*) {}
 
 std::string symbolText(const InstructionNode* node) {
-    return str(getSymbolMirror(static_cast<VariableSymbol*>(node->value.operand.get())->value));
+    return textOf(getSymbolMirror(static_cast<VariableSymbol*>(node->value.operand.get())->value));
 }
 
 // The instructions appended by one binding, starting after the given node.
@@ -45,7 +45,8 @@ TEST(Binding, NativeFunctionPathBecomesReferenceAndStore) {
     inScriptThread([] {
         initExecutive(0, nullptr, nullptr);
         const Appended three = appendedBy([](ExecutiveX_& e) { e.setFunction("A.b.c(x, y)", answer); });
-        EXPECT_EQ(three.kinds, (std::vector<std::uint32_t>{4, 46, 78, 0}));
+        EXPECT_EQ(three.kinds,
+                  (std::vector<std::uint32_t>{Op::PushGlobal, Op::Member, Op::ReferenceMember, 0}));
         EXPECT_EQ(symbolText(three.first), "A");
         EXPECT_EQ(symbolText(three.first->next), "b");
         EXPECT_EQ(symbolText(three.first->next->next), "c");
@@ -54,7 +55,7 @@ TEST(Binding, NativeFunctionPathBecomesReferenceAndStore) {
         EXPECT_TRUE(isVariable<VariableFunction>(store->value.operand.get()));
 
         const Appended one = appendedBy([](ExecutiveX_& e) { e.setFunction("print(text)", answer); });
-        EXPECT_EQ(one.kinds, (std::vector<std::uint32_t>{77, 0}));
+        EXPECT_EQ(one.kinds, (std::vector<std::uint32_t>{Op::ReferenceGlobal, 0}));
         EXPECT_EQ(symbolText(one.first), "print");
     });
 }
@@ -82,7 +83,9 @@ TEST(Binding, NativeVmFunctionIsAScriptFunctionAroundTheNative) {
         ASSERT_EQ(bound.kinds.size(), 8u);
         // The native's instruction takes the entry label's node; its kind does not matter.
         bound.kinds[4] = 0;
-        EXPECT_EQ(bound.kinds, (std::vector<std::uint32_t>{4, 78, 59, 50, 0, 3, 60, 72}));
+        EXPECT_EQ(bound.kinds,
+                  (std::vector<std::uint32_t>{Op::PushGlobal, Op::ReferenceMember, Op::Function, Op::Jump, 0,
+                                              Op::PushUndefined, Op::Return, Op::AssignPop}));
         InstructionNode* constant = bound.first->next->next;
         auto* function = static_cast<VariableVmFunction*>(constant->value.operand.get());
         InstructionNode* skip = constant->next;
@@ -104,7 +107,7 @@ TEST(Binding, NativesRunWhenTheProgramReachesThem) {
             e->setFunction("Test.answer()", answer);
             e->setFunction("Test.fail()", fail);
             e->setFunctionWithSuper("Test.data()", superText, const_cast<char*>(data));
-        })) << str(getExecutive().errorText);
+        })) << textOf(getExecutive().errorText);
         EXPECT_TRUE(executeString("return Test.answer(1, 2);"));
         EXPECT_EQ(textOf(getReturnValue().get()), "42");
         EXPECT_TRUE(executeString("return Test.data();"));
@@ -112,7 +115,7 @@ TEST(Binding, NativesRunWhenTheProgramReachesThem) {
         EXPECT_TRUE(executeString("try { Test.fail(); } catch (e) { return e.message; }"));
         EXPECT_EQ(textOf(getReturnValue().get()), "native failure");
         EXPECT_FALSE(executeString("Test.fail();"));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: native failure");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: native failure");
     });
 }
 
@@ -121,7 +124,7 @@ TEST(Binding, MissingIntermediateObjectFailsWhenReached) {
     inScriptThread([] {
         EXPECT_FALSE(
             initExecutive(0, nullptr, [](ExecutiveX_* e) { e->setFunction("Nowhere.f()", answer); }));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: Internal virtual machine execution error.");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: Internal virtual machine execution error.");
     });
 }
 
@@ -136,7 +139,7 @@ TEST(Binding, FunctionsFromSource) {
             EXPECT_EQ(e->compileFunctionFromString("Test.pair(first, second)", "return first - second;"),
                       compileSucceeded);
             EXPECT_EQ(e->compileFunctionFromString("Test.bad(arguments)", "return 1;"), compileFailed);
-        })) << str(getExecutive().errorText);
+        })) << textOf(getExecutive().errorText);
         EXPECT_TRUE(executeString("return Test.seven() * 10 + Test.count(1, 2, 3);"));
         EXPECT_EQ(textOf(getReturnValue().get()), "73");
         EXPECT_TRUE(executeString("return Test.pair(9, 4);"));

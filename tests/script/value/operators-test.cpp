@@ -4,7 +4,7 @@
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-null.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
-#include "script/runtime/value/variable-utf16.hpp"
+#include "script/runtime/value/variable-utf.hpp"
 
 #include <cmath>
 #include <cstdio>

@@ -17,37 +17,37 @@ protected:
     void assignGlobal(ProgramBuilder& p, const char* name, double value) {
         p.constant(VariableReferenceObject::newProperty(getGlobalObject().get(), getSymbol(String(name))));
         p.number(value);
-        p.emit(8);
-        p.emit(57);
+        p.emit(Op::Assign);
+        p.emit(Op::Pop);
     }
 
     // try { body } finally { f = 1 }, as the compiler lays it out: the finally target is the
     // first instruction of the finally body, and the four continuations follow the try block.
     void tryFinally(ProgramBuilder& p, const std::function<void()>& body) {
         Label finallyBody, afterTry, k1, k2, k3, k4;
-        p.emit(47);
-        p.emit(136);
-        p.jump(62, finallyBody);
-        p.jump(67, k1);
-        p.jump(68, k2);
-        p.jump(69, k3);
-        p.jump(70, k4);
+        p.emit(Op::EnterBlock);
+        p.emit(Op::TryMark);
+        p.jump(Op::SetFinally, finallyBody);
+        p.jump(Op::SetBreakAfterFinally, k1);
+        p.jump(Op::SetContinueAfterFinally, k2);
+        p.jump(Op::SetReturnAfterFinally, k3);
+        p.jump(Op::SetThrowAfterFinally, k4);
         body();
-        p.emit(48);
-        p.jump(50, afterTry);
+        p.emit(Op::LeaveBlock);
+        p.jump(Op::Jump, afterTry);
         p.place(k1);
-        p.emit(53);
+        p.emit(Op::Break);
         p.place(k2);
-        p.emit(54);
+        p.emit(Op::Continue);
         p.place(k3);
         p.emitProcedure(returnFromCall, nullptr);
         p.place(k4);
-        p.emit(63);
+        p.emit(Op::Throw);
         p.place(afterTry);
-        p.emit(47);
+        p.emit(Op::EnterBlock);
         p.place(finallyBody);
         assignGlobal(p, "f", 1);
-        p.emit(48);
+        p.emit(Op::LeaveBlock);
     }
 
     double globalNumber(const char* name) { return global(name)->toNumber(); }
@@ -58,15 +58,15 @@ protected:
 TEST_F(BlockProcedures, BreakLeavesNestedBlocksUpToTheOneNamingTheTarget) {
     ProgramBuilder p;
     Label out;
-    p.emit(47);
-    p.jump(51, out);
-    p.emit(47);
-    p.emit(47);
-    p.emit(53);
+    p.emit(Op::EnterBlock);
+    p.jump(Op::SetBreak, out);
+    p.emit(Op::EnterBlock);
+    p.emit(Op::EnterBlock);
+    p.emit(Op::Break);
     p.number(99);
-    p.emit(48);
-    p.emit(48);
-    p.emit(48);
+    p.emit(Op::LeaveBlock);
+    p.emit(Op::LeaveBlock);
+    p.emit(Op::LeaveBlock);
     p.place(out);
     p.number(1);
     EXPECT_EQ(run(p), runStateFinished);
@@ -78,10 +78,10 @@ TEST_F(BlockProcedures, BreakLeavesNestedBlocksUpToTheOneNamingTheTarget) {
 TEST_F(BlockProcedures, ContinueGoesToTheContinueTarget) {
     ProgramBuilder p;
     Label next;
-    p.emit(47);
-    p.jump(52, next);
-    p.emit(47);
-    p.emit(54);
+    p.emit(Op::EnterBlock);
+    p.jump(Op::SetContinue, next);
+    p.emit(Op::EnterBlock);
+    p.emit(Op::Continue);
     p.number(99);
     p.place(next);
     p.number(2);
@@ -90,22 +90,35 @@ TEST_F(BlockProcedures, ContinueGoesToTheContinueTarget) {
     EXPECT_EQ(topText(), "2");
 }
 
-TEST_F(BlockProcedures, BreakWithoutTargetEndsTheRunWithNoContextLeft) {
-    ProgramBuilder p;
-    p.emit(47);
-    p.emit(53);
-    p.number(99);
-    EXPECT_EQ(run(p), runStateEnded);
-    EXPECT_FALSE(context->hasContexts());
-    EXPECT_EQ(context->contextPc, nullptr);
-    EXPECT_EQ(context->contextFunction, nullptr);
-    EXPECT_EQ(context->valueStackDepth(), 0u);
+// A jump that no running block can take is a script error raised before any block is left (ending the run
+// there would report a failure as success); a catch around it still catches it.
+TEST_F(BlockProcedures, BreakOrContinueWithoutTargetIsAScriptError) {
+    for (const std::uint32_t kind : {53u, 54u}) {
+        ProgramBuilder p;
+        p.emit(Op::EnterBlock);
+        p.emit(kind);
+        p.number(99);
+        EXPECT_EQ(run(p), runStateFailed);
+        EXPECT_EQ(topMessage(),
+                  kind == Op::Break ? "break outside a loop or switch" : "continue outside a loop");
+        context->valueStack.clear();
+    }
+    ProgramBuilder q;
+    Label end;
+    q.emit(Op::EnterBlock);
+    q.jump(Op::SetBreak, end); // a switch's block: break has a target, continue none
+    q.tryCatch([&q] { q.emit(Op::Continue); });
+    q.emit(Op::LeaveBlock);
+    q.place(end);
+    q.emit(Op::Nop);
+    EXPECT_EQ(run(q), runStateFinished);
+    EXPECT_EQ(topMessage(), "continue outside a loop");
 }
 
 TEST_F(BlockProcedures, AJumpToNothingEndsTheRunNormally) {
     ProgramBuilder p;
     Label never;
-    p.jump(50, never);
+    p.jump(Op::Jump, never);
     p.number(5);
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(context->valueStackDepth(), 0u);
@@ -115,16 +128,16 @@ TEST_F(BlockProcedures, ConditionalJumpsCaseAndStackValues) {
     ProgramBuilder p;
     Label skip, taken;
     p.number(0);
-    p.jump(49, skip);
+    p.jump(Op::JumpIfFalse, skip);
     p.number(1);
     p.place(skip);
     p.string("x");
-    p.jump(55, taken);
+    p.jump(Op::JumpIfTrue, taken);
     p.number(2);
     p.place(taken);
     p.number(3);
     p.number(3);
-    p.emit(56);
+    p.emit(Op::Case);
     EXPECT_EQ(run(p), runStateFinished);
     ASSERT_EQ(context->valueStackDepth(), 2u);
     EXPECT_EQ(topText(), "true");
@@ -134,11 +147,11 @@ TEST_F(BlockProcedures, ConditionalJumpsCaseAndStackValues) {
 
 TEST_F(BlockProcedures, FunctionContextIsItsOwnFunctionAndThisTravels) {
     ProgramBuilder p;
-    p.emit(71);
+    p.emit(Op::EnterFunction);
     p.string("me");
-    p.emit(64);
-    p.emit(65);
-    p.emit(160);
+    p.emit(Op::PopThis);
+    p.emit(Op::PushThis);
+    p.emit(Op::NewObject);
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(context->contextPc, context->contextFunction);
     EXPECT_TRUE(context->contextPc->isFunctionContext());
@@ -151,15 +164,15 @@ TEST_F(BlockProcedures, FunctionContextIsItsOwnFunctionAndThisTravels) {
 TEST_F(BlockProcedures, ThrowCutsTheValueStackBackToTheTryMarkAlsoFromAnEmptyStack) {
     ProgramBuilder p;
     Label caught;
-    p.emit(47);
-    p.emit(136);
-    p.jump(61, caught);
+    p.emit(Op::EnterBlock);
+    p.emit(Op::TryMark);
+    p.jump(Op::SetCatch, caught);
     p.number(1);
     p.number(2);
     p.string("boom");
-    p.emit(63);
+    p.emit(Op::Throw);
     p.place(caught);
-    p.emit(1);
+    p.emit(Op::Nop);
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(context->valueStackDepth(), 1u);
     EXPECT_EQ(topMessage(), "boom");
@@ -169,17 +182,17 @@ TEST_F(BlockProcedures, ThrowCutsTheValueStackBackToTheTryMarkAlsoFromAnEmptySta
 TEST_F(BlockProcedures, AMarkedBlockWithoutCatchStillCutsWhenTheThrowPasses) {
     ProgramBuilder p;
     Label caught;
-    p.emit(47);
-    p.jump(61, caught);
+    p.emit(Op::EnterBlock);
+    p.jump(Op::SetCatch, caught);
     p.number(0);
-    p.emit(47);
-    p.emit(136);
+    p.emit(Op::EnterBlock);
+    p.emit(Op::TryMark);
     p.number(1);
     p.number(2);
     p.number(5);
-    p.emit(63);
+    p.emit(Op::Throw);
     p.place(caught);
-    p.emit(1);
+    p.emit(Op::Nop);
     EXPECT_EQ(run(p), runStateFinished);
     ASSERT_EQ(context->valueStackDepth(), 2u);
     EXPECT_EQ(topMessage(), "5");
@@ -202,14 +215,14 @@ TEST_F(BlockProcedures, FinallyRunsOnBreakAndContinueAndThenTheJumpGoesOn) {
     for (std::uint32_t jumpKind : {53u, 54u}) {
         ProgramBuilder p;
         Label out;
-        p.emit(47);
+        p.emit(Op::EnterBlock);
         p.jump(jumpKind == 53 ? 51 : 52, out);
         tryFinally(p, [&] {
             p.emit(jumpKind);
             assignGlobal(p, "g", 1);
         });
         p.number(99);
-        p.emit(48);
+        p.emit(Op::LeaveBlock);
         p.place(out);
         p.number(42);
         setGlobal("f", VariableNumber::newVariable(0));
@@ -227,15 +240,15 @@ TEST_F(BlockProcedures, FinallyRunsOnBreakAndContinueAndThenTheJumpGoesOn) {
 TEST_F(BlockProcedures, FinallyRunsOnThrowAndTheThrowGoesOn) {
     ProgramBuilder p;
     Label caught;
-    p.emit(47);
-    p.jump(61, caught);
+    p.emit(Op::EnterBlock);
+    p.jump(Op::SetCatch, caught);
     tryFinally(p, [&] {
         p.number(3);
         p.string("e");
-        p.emit(63);
+        p.emit(Op::Throw);
     });
     p.place(caught);
-    p.emit(1);
+    p.emit(Op::Nop);
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(globalNumber("f"), 1);
     EXPECT_EQ(context->valueStackDepth(), 1u);
@@ -246,20 +259,20 @@ TEST_F(BlockProcedures, FinallyRunsOnThrowAndTheThrowGoesOn) {
 TEST_F(BlockProcedures, ABreakInFinallyCodeGivesUpThePendingThrow) {
     ProgramBuilder p;
     Label out, finallyBody, k4;
-    p.emit(47);
-    p.jump(51, out);
-    p.emit(47);
-    p.emit(136);
-    p.jump(62, finallyBody);
-    p.jump(70, k4);
+    p.emit(Op::EnterBlock);
+    p.jump(Op::SetBreak, out);
+    p.emit(Op::EnterBlock);
+    p.emit(Op::TryMark);
+    p.jump(Op::SetFinally, finallyBody);
+    p.jump(Op::SetThrowAfterFinally, k4);
     p.string("dropped");
-    p.emit(63);
+    p.emit(Op::Throw);
     p.place(k4);
-    p.emit(63);
-    p.emit(47);
+    p.emit(Op::Throw);
+    p.emit(Op::EnterBlock);
     p.place(finallyBody);
-    p.emit(53);
-    p.emit(48);
+    p.emit(Op::Break);
+    p.emit(Op::LeaveBlock);
     p.place(out);
     p.number(5);
     EXPECT_EQ(run(p), runStateFinished);
@@ -280,7 +293,7 @@ TEST_F(BlockProcedures, FinallyRunsOnReturnAndTheCallerGetsTheValue) {
     });
     p.number(99);
     p.place(back);
-    p.emit(1);
+    p.emit(Op::Nop);
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(globalNumber("f"), 1);
     ASSERT_EQ(context->valueStackDepth(), 2u);
@@ -291,26 +304,26 @@ TEST_F(BlockProcedures, FinallyRunsOnReturnAndTheCallerGetsTheValue) {
 TEST_F(BlockProcedures, AThrowFromFinallyCodeDropsTheValueAReturnLeftPending) {
     ProgramBuilder p;
     Label back, caught;
-    p.emit(47);
-    p.jump(61, caught);
+    p.emit(Op::EnterBlock);
+    p.jump(Op::SetCatch, caught);
     p.jumpWith(enterCall, back);
     // try { return 11 } finally { throw 'late' }
     Label finallyBody, k3;
-    p.emit(47);
-    p.emit(136);
-    p.jump(62, finallyBody);
-    p.jump(69, k3);
+    p.emit(Op::EnterBlock);
+    p.emit(Op::TryMark);
+    p.jump(Op::SetFinally, finallyBody);
+    p.jump(Op::SetReturnAfterFinally, k3);
     p.number(11);
     p.emitProcedure(returnFromCall, nullptr);
     p.place(k3);
     p.emitProcedure(returnFromCall, nullptr);
-    p.emit(47);
+    p.emit(Op::EnterBlock);
     p.place(finallyBody);
     p.string("late");
-    p.emit(63);
+    p.emit(Op::Throw);
     p.place(back);
     p.place(caught);
-    p.emit(1);
+    p.emit(Op::Nop);
     EXPECT_EQ(run(p), runStateFinished);
     ASSERT_EQ(context->valueStackDepth(), 1u);
     EXPECT_EQ(topMessage(), "late");

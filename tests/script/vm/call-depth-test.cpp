@@ -15,9 +15,9 @@ protected:
     static void defineRunaway(ProgramBuilder& p) {
         p.defineGlobal("runaway", hintArguments, [&p] {
             p.emitProcedure(noteDepth, nullptr);
-            p.nextArguments(11);
-            p.named(97, "runaway");
-            p.emit(60);
+            p.nextArguments(Op::Add);
+            p.named(Op::CallGlobal, "runaway");
+            p.emit(Op::Return);
         });
     }
 
@@ -40,7 +40,7 @@ TEST_F(CallDepth, RecursionPastTheBoundIsACatchableScriptError) {
     defineRunaway(p);
     p.tryCatch([&] {
         p.arguments({0});
-        p.named(97, "runaway");
+        p.named(Op::CallGlobal, "runaway");
     });
     p.string("went on");
     ASSERT_EQ(run(p), runStateFinished);
@@ -56,7 +56,7 @@ TEST_F(CallDepth, UncaughtRunawayRecursionEndsTheRunWithTheError) {
     ProgramBuilder p;
     defineRunaway(p);
     p.arguments({0});
-    p.named(97, "runaway");
+    p.named(Op::CallGlobal, "runaway");
     expectScriptError(p, "too much recursion");
     EXPECT_EQ(context->functionContextCount(), 0u);
 }
@@ -66,22 +66,22 @@ TEST_F(CallDepth, DeepButBoundedRecursionRuns) {
     ProgramBuilder p;
     p.defineGlobal("sum", hintArguments, [&] {
         Label more;
-        p.emit(103, VariableSymbol::newVariable(0));
+        p.emit(Op::Argument, VariableSymbol::newVariable(0));
         p.number(0);
-        p.emit(9);
-        p.jump(49, more);
+        p.emit(Op::Equal);
+        p.jump(Op::JumpIfFalse, more);
         p.number(0);
-        p.emit(60);
+        p.emit(Op::Return);
         p.place(more);
-        p.emit(103, VariableSymbol::newVariable(0));
-        p.nextArguments(12);
-        p.named(97, "sum");
-        p.emit(11);
-        p.emit(60);
+        p.emit(Op::Argument, VariableSymbol::newVariable(0));
+        p.nextArguments(Op::Subtract);
+        p.named(Op::CallGlobal, "sum");
+        p.emit(Op::Add);
+        p.emit(Op::Return);
     });
     p.arguments({10000});
-    p.named(97, "sum");
-    p.emit(1);
+    p.named(Op::CallGlobal, "sum");
+    p.emit(Op::Nop);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(topText(), "50005000");
 }

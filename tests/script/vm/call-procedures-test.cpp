@@ -55,28 +55,28 @@ TEST_F(CallProcedures, ThisFollowsTheCallKind) {
     setGlobal("o", VariableObject::newVariable());
     ProgramBuilder p;
     p.defineGlobal("me", hintThis, [&] {
-        p.emit(65);
-        p.emit(60);
+        p.emit(Op::PushThis);
+        p.emit(Op::Return);
     });
     p.storeGlobal("plain", [&] {
         p.arguments({});
-        p.named(97, "me");
-        p.emit(81);
+        p.named(Op::CallGlobal, "me");
+        p.emit(Op::TypeOf);
     });
     p.storeGlobal("given", [&] {
-        p.named(4, "me");
+        p.named(Op::PushGlobal, "me");
         p.number(5);
         p.arguments({});
-        p.emit(94);
+        p.emit(Op::CallWithThis);
     });
-    p.named(4, "o");
-    p.named(78, "me");
-    p.named(4, "me");
-    p.emit(72);
+    p.named(Op::PushGlobal, "o");
+    p.named(Op::ReferenceMember, "me");
+    p.named(Op::PushGlobal, "me");
+    p.emit(Op::AssignPop);
     p.storeGlobal("method", [&] {
-        p.named(4, "o");
+        p.named(Op::PushGlobal, "o");
         p.arguments({});
-        p.named(96, "me");
+        p.named(Op::CallMember, "me");
     });
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(textOf(global("plain")), "undefined");
@@ -98,16 +98,16 @@ TEST_F(CallProcedures, ConstructorResultsReplaceTheObjectUnlessUndefined) {
         p.defineGlobal("F", VariableVmFunction::allHints, [&] {
             if (c.returned != nullptr) {
                 p.constant(c.returned);
-                p.emit(60);
+                p.emit(Op::Return);
             }
         });
-        p.emit(160);
-        p.emit(99);
-        p.named(4, "F");
-        p.emit(101);
+        p.emit(Op::NewObject);
+        p.emit(Op::Duplicate);
+        p.named(Op::PushGlobal, "F");
+        p.emit(Op::SetPrototype);
         p.arguments({1});
-        p.emit(93);
-        p.emit(104);
+        p.emit(Op::CallConstructor);
+        p.emit(Op::ConstructResult);
         ASSERT_EQ(run(p), runStateFinished) << c.type;
         ASSERT_EQ(context->valueStackDepth(), 1u);
         EXPECT_EQ(context->top()->getType(), String(c.type));
@@ -121,20 +121,20 @@ TEST_F(CallProcedures, ConstructorResultsReplaceTheObjectUnlessUndefined) {
 TEST_F(CallProcedures, ArgumentsAreFilledOnlyWhenAsked) {
     ProgramBuilder p;
     p.defineGlobal("without", 0, [&] {
-        p.emit(123);
-        p.emit(60);
+        p.emit(Op::Arguments);
+        p.emit(Op::Return);
     });
     p.defineGlobal("with", hintArguments, [&] {
-        p.emit(123);
-        p.emit(60);
+        p.emit(Op::Arguments);
+        p.emit(Op::Return);
     });
     p.storeGlobal("a", [&] {
         p.arguments({1, 2});
-        p.named(97, "without");
+        p.named(Op::CallGlobal, "without");
     });
     p.storeGlobal("b", [&] {
         p.arguments({1, 2});
-        p.named(97, "with");
+        p.named(Op::CallGlobal, "with");
     });
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_TRUE(global("a")->isUndefined());
@@ -146,29 +146,29 @@ TEST_F(CallProcedures, ClosuresShareTheRunThatMadeThem) {
     // counter() { var n = 0; return function() { return ++n; } }
     ProgramBuilder p;
     p.defineGlobal("counter", hintVariables, [&] {
-        p.emit(108, VariableSymbol::newVariable(0));
+        p.emit(Op::ReferenceVariable, VariableSymbol::newVariable(0));
         p.number(0);
-        p.emit(72);
+        p.emit(Op::AssignPop);
         p.function(0, [&] {
-            p.emit(110, VariableArgumentLevel::newVariable(0, 1));
-            p.emit(86);
-            p.emit(60);
+            p.emit(Op::ReferenceOuterVariable, VariableArgumentLevel::newVariable(0, 1));
+            p.emit(Op::PreIncrement);
+            p.emit(Op::Return);
         });
-        p.emit(60);
+        p.emit(Op::Return);
     });
     p.storeGlobal("c1", [&] {
         p.arguments({});
-        p.named(97, "counter");
+        p.named(Op::CallGlobal, "counter");
     });
     p.storeGlobal("c2", [&] {
         p.arguments({});
-        p.named(97, "counter");
+        p.named(Op::CallGlobal, "counter");
     });
     for (const char* name : {"c1", "c1", "c2"}) {
         p.arguments({});
-        p.named(97, name);
+        p.named(Op::CallGlobal, name);
     }
-    p.emit(1); // where the last call returns to
+    p.emit(Op::Nop); // where the last call returns to
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(context->pop()->toNumber(), 1.0);
     EXPECT_EQ(context->pop()->toNumber(), 2.0);
@@ -193,28 +193,28 @@ TEST_F(CallProcedures, TailCallsRunInConstantContextDepth) {
         p.defineGlobal("down", hintArguments, [&] {
             if (inLoop) {
                 p.place(loop);
-                p.emit(47);
-                p.jump(51, out);
+                p.emit(Op::EnterBlock);
+                p.jump(Op::SetBreak, out);
             }
             p.emitProcedure(noteContextDepth, nullptr);
-            p.emit(103, VariableSymbol::newVariable(0));
+            p.emit(Op::Argument, VariableSymbol::newVariable(0));
             p.number(0);
-            p.emit(9);
-            p.jump(49, more);
+            p.emit(Op::Equal);
+            p.jump(Op::JumpIfFalse, more);
             p.string("done");
-            p.emit(60);
+            p.emit(Op::Return);
             p.place(more);
-            p.nextArguments(12);
-            p.named(144, "down");
+            p.nextArguments(Op::Subtract);
+            p.named(Op::TailCallGlobal, "down");
             if (inLoop) {
-                p.emit(48);
-                p.jump(50, loop);
+                p.emit(Op::LeaveBlock);
+                p.jump(Op::Jump, loop);
                 p.place(out);
             }
         });
         p.arguments({20000});
-        p.named(97, "down");
-        p.emit(1);
+        p.named(Op::CallGlobal, "down");
+        p.emit(Op::Nop);
         ASSERT_EQ(run(p), runStateFinished) << inLoop;
         EXPECT_EQ(topText(), "done");
         // The root, the one reused frame and the loop's block.
@@ -227,30 +227,30 @@ TEST_F(CallProcedures, TailCallsRunInConstantContextDepth) {
 TEST_F(CallProcedures, ApplyTakesElementZeroOfItsWrapper) {
     ProgramBuilder p;
     p.defineGlobal("count", hintArguments, [&] {
-        p.emit(123);
-        p.named(46, "length");
-        p.emit(60);
+        p.emit(Op::Arguments);
+        p.named(Op::Member, "length");
+        p.emit(Op::Return);
     });
-    p.named(4, "count");
-    p.emit(3);
-    p.emit(74);
+    p.named(Op::PushGlobal, "count");
+    p.emit(Op::PushUndefined);
+    p.emit(Op::NewArray);
     p.arguments({4, 5, 6});
-    p.emit(75);
-    p.emit(95);
-    p.emit(1);
+    p.emit(Op::Append);
+    p.emit(Op::Apply);
+    p.emit(Op::Nop);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(context->pop()->toNumber(), 3.0);
 
     for (const bool withFive : {false, true}) {
         ProgramBuilder q;
-        q.named(4, "count");
-        q.emit(3);
-        q.emit(74);
+        q.named(Op::PushGlobal, "count");
+        q.emit(Op::PushUndefined);
+        q.emit(Op::NewArray);
         if (withFive) {
             q.number(5);
-            q.emit(75);
+            q.emit(Op::Append);
         }
-        q.emit(95);
+        q.emit(Op::Apply);
         expectScriptError(q, "parameter not an Array");
     }
 }
@@ -264,17 +264,17 @@ TEST_F(CallProcedures, CallErrors) {
     for (const auto& c : cases) {
         ProgramBuilder p;
         if (c.object != nullptr) {
-            p.named(4, c.object);
+            p.named(Op::PushGlobal, c.object);
         } else {
-            p.emit(3);
+            p.emit(Op::PushUndefined);
         }
         p.arguments({});
-        p.named(96, "missing");
+        p.named(Op::CallMember, "missing");
         expectScriptError(p, c.message);
     }
     ProgramBuilder p;
     p.arguments({});
-    p.named(97, "undefinedGlobal");
+    p.named(Op::CallGlobal, "undefinedGlobal");
     expectScriptError(p, "functionApply");
 }
 
@@ -282,10 +282,10 @@ TEST_F(CallProcedures, NativeCalleesAnswerAtOnce) {
     setGlobal("seven", VariableFunction::newVariable(answerSeven));
     ProgramBuilder p;
     p.arguments({});
-    p.named(97, "seven");
-    p.named(4, "seven");
+    p.named(Op::CallGlobal, "seven");
+    p.named(Op::PushGlobal, "seven");
     p.arguments({});
-    p.emit(139);
+    p.emit(Op::TailCall);
     ASSERT_EQ(run(p), runStateEnded);
     EXPECT_EQ(context->pop()->toNumber(), 7.0);
     EXPECT_EQ(context->pop()->toNumber(), 7.0);
@@ -294,7 +294,7 @@ TEST_F(CallProcedures, NativeCalleesAnswerAtOnce) {
 TEST_F(CallProcedures, ReturnWithNoContextLeftEndsTheRun) {
     ProgramBuilder p;
     p.number(1);
-    p.emit(60);
+    p.emit(Op::Return);
     p.number(2);
     ASSERT_EQ(run(p), runStateEnded);
     EXPECT_EQ(context->valueStackDepth(), 1u);
@@ -304,13 +304,13 @@ TEST_F(CallProcedures, ReturnWithNoContextLeftEndsTheRun) {
 TEST_F(CallProcedures, StopKeepsTheValueAndHaltKeepsNothing) {
     ProgramBuilder p;
     p.number(9);
-    p.emit(122);
+    p.emit(Op::Stop);
     p.number(1);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(context->returnValue->toNumber(), 9.0);
     EXPECT_TRUE(context->valueStack.empty());
     ProgramBuilder q;
-    q.emit(112);
+    q.emit(Op::Halt);
     q.number(1);
     ASSERT_EQ(run(q), runStateFinished);
     EXPECT_TRUE(context->valueStack.empty());
@@ -320,7 +320,7 @@ TEST_F(CallProcedures, CalleesThatOnlyTheLookUpMadeAreFreedAfterTheCall) {
     ProgramBuilder p;
     p.defineGlobal("body", 0, [&] {
         p.number(4);
-        p.emit(60);
+        p.emit(Op::Return);
     });
     ASSERT_EQ(run(p), runStateFinished);
     const auto* body = static_cast<VariableVmFunction*>(global("body"));
@@ -353,12 +353,12 @@ TEST_F(CallProcedures, CalleesThatOnlyTheLookUpMadeAreFreedAfterTheCall) {
             if (member) {
                 q.constant(&fresh);
                 q.arguments({});
-                q.named(96, "m");
+                q.named(Op::CallMember, "m");
             } else {
                 q.arguments({});
-                q.named(97, "m");
+                q.named(Op::CallGlobal, "m");
             }
-            q.emit(1);
+            q.emit(Op::Nop);
             getGlobalObject() = member ? globalObject.get() : &fresh;
             const std::int32_t state = run(q);
             getGlobalObject() = globalObject.get();

@@ -27,78 +27,98 @@ const double c = 3;
 std::vector<Fusion> fusions() {
     const Symbol g = getSymbol(String("g"));
     return {
-        {127, [=](ProgramBuilder& p, InstructionNode*) { p.named(77, "g"), p.emit(86), p.emit(57); },
-         [=](ProgramBuilder& p, InstructionNode*) { p.emit(127, VariableSymbol::newVariable(g)); }},
-        {128, [](ProgramBuilder& p, InstructionNode*) { p.emit(103, symbol(0)), p.number(c), p.emit(12); },
-         [](ProgramBuilder& p, InstructionNode*) { p.emit(128, VariableOperator21::newVariable(0, c)); }},
+        {127,
+         [=](ProgramBuilder& p, InstructionNode*) {
+             p.named(Op::ReferenceGlobal, "g"), p.emit(Op::PreIncrement), p.emit(Op::Pop);
+         },
+         [=](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::IncrementGlobal, VariableSymbol::newVariable(g));
+         }},
+        {128,
+         [](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::Argument, symbol(0)), p.number(c), p.emit(Op::Subtract);
+         },
+         [](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::ArgumentMinusConstant, VariableOperator21::newVariable(0, c));
+         }},
         {129,
          [](ProgramBuilder& p, InstructionNode*) {
-             p.emit(109, symbol(0)), p.emit(109, symbol(1)), p.emit(12);
+             p.emit(Op::Variable, symbol(0)), p.emit(Op::Variable, symbol(1)), p.emit(Op::Subtract);
          },
-         [](ProgramBuilder& p, InstructionNode*) { p.emit(129, VariableOperator22::newVariable(1, 0)); }},
+         [](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::LocalMinusLocal, VariableOperator22::newVariable(1, 0));
+         }},
         {130,
          [](ProgramBuilder& p, InstructionNode*) {
-             p.emit(109, symbol(0)), p.emit(109, symbol(1)), p.emit(11);
+             p.emit(Op::Variable, symbol(0)), p.emit(Op::Variable, symbol(1)), p.emit(Op::Add);
          },
-         [](ProgramBuilder& p, InstructionNode*) { p.emit(130, VariableOperator22::newVariable(1, 0)); }},
+         [](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::LocalPlusLocal, VariableOperator22::newVariable(1, 0));
+         }},
         {131,
          [](ProgramBuilder& p, InstructionNode* t) {
-             p.emit(103, symbol(0)), p.number(c), p.emit(9),
-                 p.emit(49, VariableVmProgramCounter::newVariable(t));
+             p.emit(Op::Argument, symbol(0)), p.number(c), p.emit(Op::Equal),
+                 p.emit(Op::JumpIfFalse, VariableVmProgramCounter::newVariable(t));
          },
          [](ProgramBuilder& p, InstructionNode* t) {
-             p.emit(131, VariableOperator31::newVariable(0, c, t));
+             p.emit(Op::JumpUnlessArgumentEqual, VariableOperator31::newVariable(0, c, t));
          }},
         {132,
          [](ProgramBuilder& p, InstructionNode* t) {
-             p.named(4, "g"), p.number(c), p.emit(21), p.emit(49, VariableVmProgramCounter::newVariable(t));
+             p.named(Op::PushGlobal, "g"), p.number(c), p.emit(Op::Less),
+                 p.emit(Op::JumpIfFalse, VariableVmProgramCounter::newVariable(t));
          },
          [=](ProgramBuilder& p, InstructionNode* t) {
-             p.emit(132, VariableOperator31::newVariable(g, c, t));
+             p.emit(Op::JumpUnlessGlobalLess, VariableOperator31::newVariable(g, c, t));
          }},
         {133,
          [](ProgramBuilder& p, InstructionNode* t) {
-             p.emit(103, symbol(0)), p.number(c), p.emit(21),
-                 p.emit(49, VariableVmProgramCounter::newVariable(t));
+             p.emit(Op::Argument, symbol(0)), p.number(c), p.emit(Op::Less),
+                 p.emit(Op::JumpIfFalse, VariableVmProgramCounter::newVariable(t));
          },
          [](ProgramBuilder& p, InstructionNode* t) {
-             p.emit(133, VariableOperator31::newVariable(0, c, t));
+             p.emit(Op::JumpUnlessArgumentLess, VariableOperator31::newVariable(0, c, t));
          }},
         {134,
          [](ProgramBuilder& p, InstructionNode*) {
-             p.emit(109, symbol(0)), p.emit(109, symbol(1)), p.emit(14);
+             p.emit(Op::Variable, symbol(0)), p.emit(Op::Variable, symbol(1)), p.emit(Op::Multiply);
          },
-         [](ProgramBuilder& p, InstructionNode*) { p.emit(134, VariableOperator22::newVariable(1, 0)); }},
+         [](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::LocalTimesLocal, VariableOperator22::newVariable(1, 0));
+         }},
         {135,
          [](ProgramBuilder& p, InstructionNode* t) {
-             p.emit(109, symbol(0)), p.emit(109, symbol(1)), p.emit(23),
-                 p.emit(49, VariableVmProgramCounter::newVariable(t));
+             p.emit(Op::Variable, symbol(0)), p.emit(Op::Variable, symbol(1)), p.emit(Op::Greater),
+                 p.emit(Op::JumpIfFalse, VariableVmProgramCounter::newVariable(t));
          },
          [](ProgramBuilder& p, InstructionNode* t) {
-             p.emit(109, symbol(0)), p.emit(109, symbol(1)),
-                 p.emit(135, VariableVmProgramCounter::newVariable(t));
+             p.emit(Op::Variable, symbol(0)), p.emit(Op::Variable, symbol(1)),
+                 p.emit(Op::JumpUnlessGreater, VariableVmProgramCounter::newVariable(t));
          }},
         {138,
          [](ProgramBuilder& p, InstructionNode*) {
-             p.emit(109, symbol(0)), p.emit(109, symbol(0)), p.emit(14);
+             p.emit(Op::Variable, symbol(0)), p.emit(Op::Variable, symbol(0)), p.emit(Op::Multiply);
          },
-         [](ProgramBuilder& p, InstructionNode*) { p.emit(138, symbol(0)); }},
+         [](ProgramBuilder& p, InstructionNode*) { p.emit(Op::LocalSquare, symbol(0)); }},
         {145,
          [](ProgramBuilder& p, InstructionNode*) {
-             p.emit(108, symbol(0)), p.emit(109, symbol(1)), p.emit(109, symbol(1)), p.emit(14), p.emit(72);
+             p.emit(Op::ReferenceVariable, symbol(0)), p.emit(Op::Variable, symbol(1)),
+                 p.emit(Op::Variable, symbol(1)), p.emit(Op::Multiply), p.emit(Op::AssignPop);
          },
-         [](ProgramBuilder& p, InstructionNode*) { p.emit(145, VariableOperator22::newVariable(0, 1)); }},
-        {146, [](ProgramBuilder& p, InstructionNode*) { p.emit(108, symbol(0)), p.emit(86), p.emit(57); },
-         [](ProgramBuilder& p, InstructionNode*) { p.emit(146, symbol(0)); }},
+         [](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::AssignLocalSquare, VariableOperator22::newVariable(0, 1));
+         }},
+        {146,
+         [](ProgramBuilder& p, InstructionNode*) {
+             p.emit(Op::ReferenceVariable, symbol(0)), p.emit(Op::PreIncrement), p.emit(Op::Pop);
+         },
+         [](ProgramBuilder& p, InstructionNode*) { p.emit(Op::IncrementLocal, symbol(0)); }},
     };
 }
 
 class FusedProcedures : public MachineTest {
 protected:
-    static std::string typeOf(Variable* value) {
-        const String type = value->getType();
-        return std::string(type.data(), type.length());
-    }
+    static std::string typeOf(Variable* value) { return textOf(value->getType()); }
 
     // What a run leaves: the stack, local 0 and the global g, each as type and text.
     std::string outcome(const Emit& code, Variable* first, Variable* second) {
@@ -114,13 +134,13 @@ protected:
 
         ProgramBuilder p;
         Label start, end;
-        p.jump(50, start);
+        p.jump(Op::Jump, start);
         InstructionNode* target = p.string("jumped");
-        p.jump(50, end);
+        p.jump(Op::Jump, end);
         p.place(start);
         code(p, target);
         p.place(end);
-        p.emit(1);
+        p.emit(Op::Nop);
         const std::int32_t state = run(p);
         std::string text = std::to_string(state);
         for (Variable* value : {context->valueStack.empty() ? nullptr : context->top(),

@@ -11,7 +11,7 @@ protected:
     // Calls the global with these numbers as arguments; the answer stays on the stack.
     static void callGlobal(ProgramBuilder& p, const char* name, std::initializer_list<double> values = {}) {
         p.arguments(values);
-        p.named(97, name);
+        p.named(Op::CallGlobal, name);
     }
 
     VariableVmFunction& function(const char* name) { return *static_cast<VariableVmFunction*>(global(name)); }
@@ -20,9 +20,9 @@ protected:
     static void defineOneTwo(ProgramBuilder& p) {
         p.defineGlobal("g", hintYield, [&] {
             p.number(1);
-            p.emit(113);
+            p.emit(Op::Yield);
             p.number(2);
-            p.emit(113);
+            p.emit(Op::Yield);
         });
     }
 
@@ -44,7 +44,7 @@ TEST_F(Generators, YieldsInSequenceThenStartsAgain) {
     for (int call = 0; call < 4; ++call) {
         callGlobal(p, "g");
     }
-    p.emit(1);
+    p.emit(Op::Nop);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(drain(), (std::vector<std::string>{"1", "2", "undefined", "1"}));
     EXPECT_TRUE(isSuspended(function("g")));
@@ -56,28 +56,28 @@ TEST_F(Generators, AThrowOrATailCallEndsTheSuspendedRun) {
     p.defineGlobal("thrower", hintYield | hintArguments, [&] {
         Label quiet;
         p.number(1);
-        p.emit(113);
-        p.emit(103, VariableSymbol::newVariable(0));
-        p.jump(49, quiet);
+        p.emit(Op::Yield);
+        p.emit(Op::Argument, VariableSymbol::newVariable(0));
+        p.jump(Op::JumpIfFalse, quiet);
         p.number(5);
-        p.emit(63);
+        p.emit(Op::Throw);
         p.place(quiet);
         p.number(2);
-        p.emit(113);
+        p.emit(Op::Yield);
     });
     p.defineGlobal("other", 0, [&] {
         p.string("other");
-        p.emit(60);
+        p.emit(Op::Return);
     });
     p.defineGlobal("tail", hintYield, [&] {
         p.number(1);
-        p.emit(113);
-        p.emit(90);
-        p.named(144, "other");
+        p.emit(Op::Yield);
+        p.emit(Op::NewArgumentList);
+        p.named(Op::TailCallGlobal, "other");
     });
     callGlobal(p, "thrower", {0});
     callGlobal(p, "thrower", {1});
-    p.emit(1);
+    p.emit(Op::Nop);
     ASSERT_EQ(run(p), runStateFailed);
     EXPECT_EQ(topMessage(), "5");
     EXPECT_FALSE(isSuspended(function("thrower")));
@@ -89,7 +89,7 @@ TEST_F(Generators, AThrowOrATailCallEndsTheSuspendedRun) {
     for (int call = 0; call < 3; ++call) {
         callGlobal(q, "tail");
     }
-    q.emit(1);
+    q.emit(Op::Nop);
     ASSERT_EQ(run(q), runStateFinished);
     EXPECT_EQ(drain(), (std::vector<std::string>{"1", "1", "other", "1"}));
 }
@@ -97,7 +97,7 @@ TEST_F(Generators, AThrowOrATailCallEndsTheSuspendedRun) {
 TEST_F(Generators, YieldOutsideAGeneratorRaisesYield) {
     ProgramBuilder p;
     p.number(1);
-    p.emit(113);
+    p.emit(Op::Yield);
     ASSERT_EQ(run(p), runStateFailed);
     EXPECT_EQ(topMessage(), "yield");
     EXPECT_EQ(context->valueStackDepth(), 2u);
@@ -108,24 +108,24 @@ TEST_F(Generators, ATryMarkFollowsTheCallersStackAcrossAResume) {
     ProgramBuilder p;
     p.defineGlobal("g", hintYield, [&] {
         Label caught;
-        p.emit(47);
-        p.emit(136);
-        p.jump(61, caught);
+        p.emit(Op::EnterBlock);
+        p.emit(Op::TryMark);
+        p.jump(Op::SetCatch, caught);
         p.number(1);
-        p.emit(113);
+        p.emit(Op::Yield);
         p.number(5);
-        p.emit(63);
+        p.emit(Op::Throw);
         p.place(caught);
-        p.emit(105);
-        p.emit(60);
+        p.emit(Op::CatchStackTrace);
+        p.emit(Op::Return);
     });
     callGlobal(p, "g");
     p.number(7);
     p.number(8);
     p.number(9);
     callGlobal(p, "g");
-    p.named(46, "message");
-    p.emit(1);
+    p.named(Op::Member, "message");
+    p.emit(Op::Nop);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(drain(), (std::vector<std::string>{"1", "7", "8", "9", "5"}));
 }
@@ -134,19 +134,19 @@ TEST_F(Generators, ResumedRunsGetTheNewArgumentsAndKeepTheirVariables) {
     // g(x) { var v = x; yield v; yield v + x }
     ProgramBuilder p;
     p.defineGlobal("g", hintYield | hintArguments | hintVariables, [&] {
-        p.emit(108, VariableSymbol::newVariable(0));
-        p.emit(103, VariableSymbol::newVariable(0));
-        p.emit(72);
-        p.emit(109, VariableSymbol::newVariable(0));
-        p.emit(113);
-        p.emit(109, VariableSymbol::newVariable(0));
-        p.emit(103, VariableSymbol::newVariable(0));
-        p.emit(11);
-        p.emit(113);
+        p.emit(Op::ReferenceVariable, VariableSymbol::newVariable(0));
+        p.emit(Op::Argument, VariableSymbol::newVariable(0));
+        p.emit(Op::AssignPop);
+        p.emit(Op::Variable, VariableSymbol::newVariable(0));
+        p.emit(Op::Yield);
+        p.emit(Op::Variable, VariableSymbol::newVariable(0));
+        p.emit(Op::Argument, VariableSymbol::newVariable(0));
+        p.emit(Op::Add);
+        p.emit(Op::Yield);
     });
     callGlobal(p, "g", {10});
     callGlobal(p, "g", {5});
-    p.emit(1);
+    p.emit(Op::Nop);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(drain(), (std::vector<std::string>{"10", "15"}));
 }
@@ -155,7 +155,7 @@ TEST_F(Generators, AResumeWithoutRoomForItsFrameLeavesTheGeneratorSuspended) {
     ProgramBuilder p;
     defineOneTwo(p);
     callGlobal(p, "g");
-    p.emit(1);
+    p.emit(Op::Nop);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(drain(), std::vector<std::string>{"1"});
 
@@ -174,7 +174,7 @@ TEST_F(Generators, AResumeWithoutRoomForItsFrameLeavesTheGeneratorSuspended) {
     }
     ProgramBuilder r;
     callGlobal(r, "g");
-    r.emit(1);
+    r.emit(Op::Nop);
     ASSERT_EQ(run(r), runStateFinished);
     EXPECT_EQ(drain(), std::vector<std::string>{"2"});
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 using namespace Nuvra::Script;
 
@@ -69,4 +71,20 @@ TEST(InstructionX, ANewInstructionDoesNothing) {
     EXPECT_EQ(instruction.procedure, &instructionNop);
     EXPECT_EQ(instruction.operand.get(), nullptr);
     EXPECT_EQ(instruction.kind, 0u);
+}
+
+TEST(InstructionKind, NamesComeFromTheOneList) {
+    EXPECT_EQ(Op::CallMember, 96u);
+    EXPECT_EQ(Op::NewObject, 160u);
+    EXPECT_EQ(instructionKindName(Op::CallMember), "CallMember");
+    EXPECT_EQ(instructionKindName(Op::PushNumber), "PushNumber");
+    EXPECT_EQ(instructionKindName(Op::HintFlags), "HintFlags");
+    EXPECT_EQ(instructionKindName(44), "44") << "a refused kind keeps its number";
+    EXPECT_EQ(instructionKindName(0), "0");
+    std::set<std::string> names;
+    for (std::uint32_t kind = firstInstructionKind; kind <= lastInstructionKind; ++kind) {
+        if (findInstructionKind(kind)->operand != OperandForm::Refused) {
+            EXPECT_TRUE(names.insert(instructionKindName(kind)).second) << kind;
+        }
+    }
 }

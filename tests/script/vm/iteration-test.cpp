@@ -11,26 +11,26 @@ protected:
     // the test, the body, 116 and the jump back to the test.
     static void loop(ProgramBuilder& p, std::uint32_t startKind, const std::function<void()>& body) {
         Label test, done;
-        p.emit(47);
-        p.named(77, "v");
-        p.emit(114);
-        p.named(4, "arr");
+        p.emit(Op::EnterBlock);
+        p.named(Op::ReferenceGlobal, "v");
+        p.emit(Op::ForBegin);
+        p.named(Op::PushGlobal, "arr");
         p.emit(startKind);
         p.place(test);
-        p.jump(49, done);
+        p.jump(Op::JumpIfFalse, done);
         body();
-        p.emit(116);
-        p.jump(50, test);
+        p.emit(Op::ForNext);
+        p.jump(Op::Jump, test);
         p.place(done);
-        p.emit(48);
+        p.emit(Op::LeaveBlock);
     }
 
     // out.push(v)
     static void collect(ProgramBuilder& p) {
-        p.named(4, "out");
-        p.named(4, "v");
-        p.emit(75);
-        p.emit(57);
+        p.named(Op::PushGlobal, "out");
+        p.named(Op::PushGlobal, "v");
+        p.emit(Op::Append);
+        p.emit(Op::Pop);
     }
 
     VariableArray* array(const char* name) { return static_cast<VariableArray*>(global(name)); }
@@ -70,18 +70,18 @@ TEST_F(Iteration, ElementsAppendedDuringTheLoopAreVisited) {
     loop(p, 117, [&] {
         Label skip;
         collect(p);
-        p.named(4, "v");
+        p.named(Op::PushGlobal, "v");
         p.number(10);
-        p.emit(21);
-        p.jump(49, skip);
-        p.named(4, "arr");
-        p.named(4, "v");
+        p.emit(Op::Less);
+        p.jump(Op::JumpIfFalse, skip);
+        p.named(Op::PushGlobal, "arr");
+        p.named(Op::PushGlobal, "v");
         p.number(10);
-        p.emit(11);
-        p.emit(75);
-        p.emit(57);
+        p.emit(Op::Add);
+        p.emit(Op::Append);
+        p.emit(Op::Pop);
         p.place(skip);
-        p.emit(1);
+        p.emit(Op::Nop);
     });
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(outText(), "1,2,11,12");
@@ -100,14 +100,14 @@ TEST_F(Iteration, ValuesWithoutIteratorsRaiseTheBaseErrors) {
 
 TEST_F(Iteration, SwitchValueIsKeptInTheBlock) {
     ProgramBuilder p;
-    p.emit(47);
+    p.emit(Op::EnterBlock);
     p.number(3);
-    p.emit(118);
-    p.emit(119);
+    p.emit(Op::SwitchValue);
+    p.emit(Op::PushSwitchValue);
     p.string("3");
-    p.emit(9);
-    p.emit(119);
-    p.emit(48);
+    p.emit(Op::Equal);
+    p.emit(Op::PushSwitchValue);
+    p.emit(Op::LeaveBlock);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(context->pop()->toNumber(), 3.0);
     EXPECT_TRUE(context->pop()->toBoolean());

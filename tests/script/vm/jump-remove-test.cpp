@@ -21,7 +21,7 @@ protected:
         // include; after++; halt
         program.emitProcedure(splice, nullptr);
         increment(program, "after");
-        program.emit(112);
+        program.emit(Op::Halt);
         before = length();
     }
 
@@ -31,9 +31,9 @@ protected:
     }
 
     static void increment(ProgramBuilder& p, const char* name) {
-        p.named(77, name);
-        p.emit(86);
-        p.emit(57);
+        p.named(Op::ReferenceGlobal, name);
+        p.emit(Op::PreIncrement);
+        p.emit(Op::Pop);
     }
 
     std::size_t length() {
@@ -46,18 +46,19 @@ protected:
 
     static void splice(InstructionContext* context, Variable*) {
         ProgramBuilder& p = *current->builder;
-        InstructionNode* guard = p.emit(50, VariableVmProgramCounter::newVariable(nullptr));
-        InstructionNode* entry = p.emit(1);
+        InstructionNode* guard = p.emit(Op::Jump, VariableVmProgramCounter::newVariable(nullptr));
+        InstructionNode* entry = p.emit(Op::Nop);
         increment(p, "s");
         if (current->yieldInBody) {
             p.number(1);
-            p.emit(113);
+            p.emit(Op::Yield);
         }
         if (current->failCompile) {
-            removeSplicedRun(p.list(), guard, p.emit(1));
+            removeSplicedRun(p.list(), guard, p.emit(Op::Nop));
             return;
         }
-        InstructionNode* back = p.emit(124, VariableOperator23::newVariable(guard, context->nextPc));
+        InstructionNode* back =
+            p.emit(Op::JumpRemove, VariableOperator23::newVariable(guard, context->nextPc));
         static_cast<VariableVmProgramCounter*>(guard->value.operand.get())->pc = back;
         context->nextPc = entry;
         // As the executive does: the native's frame is no generator for the spliced code.
@@ -83,7 +84,7 @@ TEST_F(JumpRemove, SplicedCodeRunsOnceAndRemovesItself) {
     ASSERT_EQ(run(program), runStateFinished);
     EXPECT_EQ(global("s")->toNumber(), 2.0);
     EXPECT_EQ(length(), before);
-    EXPECT_EQ(program.list().getTail()->value.kind, 112u);
+    EXPECT_EQ(program.list().getTail()->value.kind, Op::Halt);
 }
 
 TEST_F(JumpRemove, AYieldAtTheTopLevelOfSplicedCodeRaisesYield) {
@@ -92,8 +93,8 @@ TEST_F(JumpRemove, AYieldAtTheTopLevelOfSplicedCodeRaisesYield) {
     builder = &p;
     p.defineGlobal("include", hintSelf, [&] { p.emitProcedure(splice, nullptr); });
     p.arguments({});
-    p.named(97, "include");
-    p.emit(112);
+    p.named(Op::CallGlobal, "include");
+    p.emit(Op::Halt);
     yieldInBody = true;
     ASSERT_EQ(run(p), runStateFailed);
     EXPECT_EQ(topMessage(), "yield");

@@ -14,6 +14,7 @@
 #include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
+#include "tests/script/value/script-thread.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 namespace VmTest {
 
 using namespace Nuvra::Script;
+using Testing::textOf;
 
 // A place in the program that jumps may name before it is emitted.
 struct Label {
@@ -54,7 +56,8 @@ public:
         if (row == nullptr || row->procedure == nullptr) {
             throw std::logic_error("kind without procedure: " + std::to_string(kind));
         }
-        return emitProcedure(row->procedure, operand, kind == 6 || kind == 7 ? 5 : kind);
+        return emitProcedure(row->procedure, operand,
+                             kind == Op::PushNotANumber || kind == Op::PushInfinity ? Op::PushNumber : kind);
     }
 
     InstructionNode* emitProcedure(InstructionProcedure procedure, Variable* operand,
@@ -76,10 +79,14 @@ public:
         return node;
     }
 
-    InstructionNode* number(double value) { return emit(5, VariableNumber::newVariable(value)); }
-    InstructionNode* string(const char* text) { return emit(66, VariableString::newVariable(text)); }
-    InstructionNode* boolean(bool value) { return emit(100, VariableBoolean::newVariable(value)); }
-    InstructionNode* constant(Variable* value) { return emit(5, value); }
+    InstructionNode* number(double value) { return emit(Op::PushNumber, VariableNumber::newVariable(value)); }
+    InstructionNode* string(const char* text) {
+        return emit(Op::PushString, VariableString::newVariable(text));
+    }
+    InstructionNode* boolean(bool value) {
+        return emit(Op::PushBoolean, VariableBoolean::newVariable(value));
+    }
+    InstructionNode* constant(Variable* value) { return emit(Op::PushNumber, value); }
     InstructionNode* named(std::uint32_t kind, const char* name) {
         return emit(kind, VariableSymbol::newVariable(getSymbol(String(name))));
     }
@@ -108,13 +115,13 @@ public:
         Label& after = ownedLabels.emplace_back();
         VariableVmFunction* constant = VariableVmFunction::newVariable();
         constant->hintFlags = hints;
-        emit(59, constant);
-        jump(50, after);
-        InstructionNode* entry = emit(1);
+        emit(Op::Function, constant);
+        jump(Op::Jump, after);
+        InstructionNode* entry = emit(Op::Nop);
         body();
-        emit(3);
-        emit(60);
-        InstructionNode* end = emit(1);
+        emit(Op::PushUndefined);
+        emit(Op::Return);
+        InstructionNode* end = emit(Op::Nop);
         constant->entryPc = entry;
         constant->startPc = entry;
         constant->endPc = end;
@@ -124,47 +131,47 @@ public:
 
     // A global name := function { body }.
     void defineGlobal(const char* name, std::uint32_t hints, const std::function<void()>& body) {
-        named(77, name);
+        named(Op::ReferenceGlobal, name);
         function(hints, body);
-        emit(72);
+        emit(Op::AssignPop);
     }
 
     // A global name := the value the code leaves on the stack.
     void storeGlobal(const char* name, const std::function<void()>& value) {
-        named(77, name);
+        named(Op::ReferenceGlobal, name);
         value();
-        emit(72);
+        emit(Op::AssignPop);
     }
 
     // An argument array of the given numbers (kinds 90, 91).
     void arguments(std::initializer_list<double> values) {
-        emit(90);
+        emit(Op::NewArgumentList);
         for (const double value : values) {
             number(value);
-            emit(91);
+            emit(Op::AppendArgument);
         }
     }
 
     // An argument array of one value: the running function's first argument combined with 1
     // by the operator kind (11: n + 1, 12: n - 1).
     void nextArguments(std::uint32_t operatorKind) {
-        emit(90);
-        emit(103, VariableSymbol::newVariable(0));
+        emit(Op::NewArgumentList);
+        emit(Op::Argument, VariableSymbol::newVariable(0));
         number(1);
         emit(operatorKind);
-        emit(91);
+        emit(Op::AppendArgument);
     }
 
     // try { body } catch: the caught value is left on the stack, with its stack trace.
     void tryCatch(const std::function<void()>& body) {
         Label caught;
-        emit(47);
-        emit(136);
-        jump(61, caught);
+        emit(Op::EnterBlock);
+        emit(Op::TryMark);
+        jump(Op::SetCatch, caught);
         body();
-        emit(48);
+        emit(Op::LeaveBlock);
         place(caught);
-        emit(105);
+        emit(Op::CatchStackTrace);
     }
 
     // The label names the next instruction emitted.
@@ -196,10 +203,10 @@ inline void enterCall(InstructionContext* context, Variable* operand) {
 
 // A fresh script context of the thread and an execution context with a root function
 // context, as the executive builds them.
-class MachineTest : public ::testing::Test {
+class MachineTest : public Testing::ScriptThread {
 protected:
     void SetUp() override {
-        resetScriptContext();
+        ScriptThread::SetUp();
         context = InstructionContext::newContext();
         context->initSymbols();
         context->pushFunction()->thisObject = getValueUndefined().get();
@@ -207,7 +214,7 @@ protected:
 
     void TearDown() override {
         context.reset();
-        releaseScriptContext();
+        ScriptThread::TearDown();
     }
 
     // Runs the program from its first instruction; a stop at the end is the caller's.
@@ -227,11 +234,6 @@ protected:
     }
 
     std::string topText() { return textOf(context->top()); }
-
-    static std::string textOf(Variable* value) {
-        const String text = value->toString();
-        return std::string(text.data(), text.length());
-    }
 
     // Runs the program, which must end in an uncaught script error with this message; the
     // value stack is emptied for the next case.

@@ -20,16 +20,16 @@ TEST_F(ReferenceProcedures, IncrementsAnswerTheOldValueObjectOrTheNewNumber) {
     setGlobal("t", VariableString::newVariable("5"));
     ProgramBuilder p;
     p.storeGlobal("old", [&] {
-        p.named(77, "t");
-        p.emit(87);
+        p.named(Op::ReferenceGlobal, "t");
+        p.emit(Op::PostIncrement);
     });
     p.storeGlobal("fresh", [&] {
-        p.named(77, "u");
-        p.emit(86);
+        p.named(Op::ReferenceGlobal, "u");
+        p.emit(Op::PreIncrement);
     });
     p.storeGlobal("down", [&] {
-        p.named(77, "t");
-        p.emit(88);
+        p.named(Op::ReferenceGlobal, "t");
+        p.emit(Op::PreDecrement);
     });
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_EQ(global("old")->getType(), String("String"));
@@ -43,10 +43,10 @@ TEST_F(ReferenceProcedures, IncrementsAnswerTheOldValueObjectOrTheNewNumber) {
 TEST_F(ReferenceProcedures, AStoreIntoAnObjectNothingElseHoldsIsHarmless) {
     // new Object().x = 1: the reference keeps its owner alive until the store.
     ProgramBuilder p;
-    p.emit(160);
-    p.named(78, "x");
+    p.emit(Op::NewObject);
+    p.named(Op::ReferenceMember, "x");
     p.number(1);
-    p.emit(72);
+    p.emit(Op::AssignPop);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_TRUE(context->valueStack.empty());
 }
@@ -70,24 +70,24 @@ TEST_F(ReferenceProcedures, ArrayLiteralsAndElements) {
     // a = [7, 8]; a[1] = a[0]; r = ref to the element after a pushed 9 (kind 83)
     ProgramBuilder p;
     p.storeGlobal("a", [&] {
-        p.emit(74);
+        p.emit(Op::NewArray);
         p.number(7);
-        p.emit(75);
+        p.emit(Op::Append);
         p.number(8);
-        p.emit(75);
+        p.emit(Op::Append);
     });
-    p.named(4, "a");
+    p.named(Op::PushGlobal, "a");
     p.number(1);
-    p.emit(82);
-    p.named(4, "a");
+    p.emit(Op::ReferenceElement);
+    p.named(Op::PushGlobal, "a");
     p.number(0);
-    p.emit(73);
-    p.emit(72);
-    p.named(4, "a");
+    p.emit(Op::Element);
+    p.emit(Op::AssignPop);
+    p.named(Op::PushGlobal, "a");
     p.number(9);
-    p.emit(83);
+    p.emit(Op::AppendReference);
     p.number(10);
-    p.emit(72);
+    p.emit(Op::AssignPop);
     ASSERT_EQ(run(p), runStateFinished);
     auto* array = static_cast<VariableArray*>(global("a"));
     ASSERT_EQ(array->length(), 4u);
@@ -108,7 +108,7 @@ TEST_F(ReferenceProcedures, TypeOfTexts) {
     for (const auto& c : cases) {
         ProgramBuilder p;
         p.constant(c.value);
-        p.emit(81);
+        p.emit(Op::TypeOf);
         ASSERT_EQ(run(p), runStateFinished);
         EXPECT_EQ(topText(), c.text);
         context->valueStack.clear();
@@ -119,17 +119,17 @@ TEST_F(ReferenceProcedures, ConstructedObjectsAreInstancesAndNumbersAreNot) {
     ProgramBuilder p;
     p.defineGlobal("F", 0, [] {});
     p.storeGlobal("o", [&] {
-        p.emit(160);
-        p.named(4, "F");
-        p.emit(101);
-        p.emit(57);
+        p.emit(Op::NewObject);
+        p.named(Op::PushGlobal, "F");
+        p.emit(Op::SetPrototype);
+        p.emit(Op::Pop);
     });
-    p.named(4, "o");
-    p.named(4, "F");
-    p.emit(79);
+    p.named(Op::PushGlobal, "o");
+    p.named(Op::PushGlobal, "F");
+    p.emit(Op::InstanceOf);
     p.number(1);
     p.number(2);
-    p.emit(79);
+    p.emit(Op::InstanceOf);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_FALSE(context->pop()->toBoolean());
     EXPECT_TRUE(context->pop()->toBoolean());
@@ -137,9 +137,9 @@ TEST_F(ReferenceProcedures, ConstructedObjectsAreInstancesAndNumbersAreNot) {
 
 TEST_F(ReferenceProcedures, SetPrototypeOfANonFunctionFails) {
     ProgramBuilder p;
-    p.emit(160);
+    p.emit(Op::NewObject);
     p.number(3);
-    p.emit(101);
+    p.emit(Op::SetPrototype);
     expectScriptError(p, "assign prototype failed");
 }
 
@@ -149,11 +149,11 @@ TEST_F(ReferenceProcedures, ReadingAMissingArgumentOrOuterVariableCreatesIt) {
     arguments->index(1) = VariableNumber::newVariable(2);
     const TPointer<VariableArray> outer(VariableArray::newVariable());
     ProgramBuilder p;
-    p.emit(103, VariableSymbol::newVariable(5));
-    p.emit(111, VariableArgumentLevel::newVariable(3, 1));
-    p.emit(102, VariableSymbol::newVariable(0));
+    p.emit(Op::Argument, VariableSymbol::newVariable(5));
+    p.emit(Op::OuterVariable, VariableArgumentLevel::newVariable(3, 1));
+    p.emit(Op::ReferenceArgument, VariableSymbol::newVariable(0));
     p.number(4);
-    p.emit(72);
+    p.emit(Op::AssignPop);
     ExecutiveContextFunction* frame = context->pushFunction();
     frame->arguments = arguments.get();
     auto* parent = FunctionParent::newFunctionParent();
@@ -188,17 +188,17 @@ TEST_F(ReferenceProcedures, MissingArraysRaiseTheirKindsError) {
 TEST_F(ReferenceProcedures, DeleteSelfAndArgumentsAtTopLevel) {
     setGlobal("o", VariableObject::newVariable());
     ProgramBuilder p;
-    p.named(4, "o");
-    p.named(78, "x");
+    p.named(Op::PushGlobal, "o");
+    p.named(Op::ReferenceMember, "x");
     p.number(1);
-    p.emit(72);
-    p.named(4, "o");
-    p.named(126, "x");
+    p.emit(Op::AssignPop);
+    p.named(Op::PushGlobal, "o");
+    p.named(Op::DeleteMember, "x");
     p.number(3);
     p.number(0);
-    p.emit(125);
-    p.emit(121);
-    p.emit(123);
+    p.emit(Op::DeleteElement);
+    p.emit(Op::Self);
+    p.emit(Op::Arguments);
     ASSERT_EQ(run(p), runStateFinished);
     EXPECT_TRUE(context->pop()->isUndefined());
     EXPECT_TRUE(context->pop()->isUndefined());
@@ -210,9 +210,9 @@ TEST_F(ReferenceProcedures, DeleteSelfAndArgumentsAtTopLevel) {
 TEST_F(ReferenceProcedures, DereferenceKeepsTheReference) {
     setGlobal("v", VariableNumber::newVariable(3));
     ProgramBuilder p;
-    p.named(77, "v");
-    p.emit(84);
-    p.emit(99);
+    p.named(Op::ReferenceGlobal, "v");
+    p.emit(Op::Dereference);
+    p.emit(Op::Duplicate);
     ASSERT_EQ(run(p), runStateFinished);
     ASSERT_EQ(context->valueStackDepth(), 3u);
     EXPECT_EQ(context->pop()->toNumber(), 3.0);

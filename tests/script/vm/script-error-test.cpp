@@ -31,7 +31,7 @@ TEST_F(ScriptErrors, ThrownValuesThatAreNoObjectsBecomeErrorsWithTheirText) {
     for (const char* text : {"oops", "5"}) {
         ProgramBuilder p;
         p.string(text);
-        p.emit(63);
+        p.emit(Op::Throw);
         EXPECT_EQ(run(p), runStateFailed);
         EXPECT_TRUE(isVariable<VariableObject>(context->top()));
         EXPECT_EQ(topMessage(), text);
@@ -43,7 +43,7 @@ TEST_F(ScriptErrors, AThrownObjectIsThrownAsItIs) {
     ProgramBuilder p;
     VariableObject* object = VariableObject::newVariable();
     p.constant(object);
-    p.emit(63);
+    p.emit(Op::Throw);
     EXPECT_EQ(run(p), runStateFailed);
     EXPECT_EQ(context->top(), object);
 }
@@ -52,8 +52,8 @@ TEST_F(ScriptErrors, NativeErrorsBecomeScriptErrorsCaughtOrNot) {
     {
         ProgramBuilder p;
         p.tryCatch([&] {
-            p.named(4, "nothing");
-            p.named(46, "member");
+            p.named(Op::PushGlobal, "nothing");
+            p.named(Op::Member, "member");
         });
         p.number(1);
         EXPECT_EQ(run(p), runStateFinished);
@@ -72,7 +72,7 @@ TEST_F(ScriptErrors, NativeErrorsBecomeScriptErrorsCaughtOrNot) {
 
 TEST_F(ScriptErrors, PoppingAnEmptyValueStackIsAScriptError) {
     ProgramBuilder p;
-    p.emit(57);
+    p.emit(Op::Pop);
     EXPECT_EQ(run(p), runStateFailed);
     EXPECT_EQ(topMessage(), "value stack empty");
 }
@@ -109,7 +109,7 @@ TEST_F(ScriptErrors, AnErrorCaughtInTheThrowingFunctionHasAnEmptyTrace) {
     p.at(getSymbol(String(source.c_str())), 7, 1, 8);
     p.tryCatch([&] {
         p.number(5);
-        p.emit(63);
+        p.emit(Op::Throw);
     });
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(topMessage(), "5");
@@ -127,10 +127,10 @@ TEST_F(ScriptErrors, AnErrorThrownInACalledFunctionCarriesTheThrowSite) {
         p.jumpWith(enterCall, back);
         p.at(sourceSymbol, 26, 2, 10);
         p.string("x");
-        p.emit(63);
+        p.emit(Op::Throw);
         p.at(sourceSymbol, 43, 4, 11);
         p.place(back);
-        p.emit(1);
+        p.emit(Op::Nop);
     });
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(topMessage(), "x");
@@ -145,21 +145,21 @@ TEST_F(ScriptErrors, AnErrorThrownOnAfterFinallyCodeKeepsTheTraceOfItsThrow) {
     p.tryCatch([&] {
         p.jumpWith(enterCall, back);
         Label finallyBody, k4;
-        p.emit(47);
-        p.jump(62, finallyBody);
-        p.jump(70, k4);
+        p.emit(Op::EnterBlock);
+        p.jump(Op::SetFinally, finallyBody);
+        p.jump(Op::SetThrowAfterFinally, k4);
         p.at(sourceSymbol, 31, 2, 16);
         p.number(1);
-        p.emit(63);
+        p.emit(Op::Throw);
         p.at(sourceSymbol, 44, 2, 29);
         p.place(k4);
-        p.emit(63);
-        p.emit(47);
+        p.emit(Op::Throw);
+        p.emit(Op::EnterBlock);
         p.place(finallyBody);
-        p.emit(48);
+        p.emit(Op::LeaveBlock);
         p.at(0, 0, 0, 0);
         p.place(back);
-        p.emit(1);
+        p.emit(Op::Nop);
     });
     EXPECT_EQ(run(p), runStateFinished);
     EXPECT_EQ(topMessage(), "1");
@@ -177,10 +177,7 @@ TEST_F(ScriptErrors, TheStackTraceLevelLimitsTheEntries) {
     trace->push_back({sourceSymbol, 2, 1, 2});
     trace->push_back({0, 0, 0, 0});
     trace->push_back({sourceSymbol, 5, 2, 1});
-    const auto text = [&](std::uint32_t level) {
-        const String all = stackTraceToString(trace.get(), level);
-        return std::string(all.data(), all.length());
-    };
+    const auto text = [&](std::uint32_t level) { return textOf(stackTraceToString(trace.get(), level)); };
     EXPECT_EQ(text(0), "");
     EXPECT_EQ(text(1), "- memory line 1 column 2 pos 2\n...  a;  ...\n      ^\n");
     EXPECT_EQ(text(16), "- memory line 1 column 2 pos 2\n...  a;  ...\n      ^\n"

@@ -88,17 +88,17 @@ TEST_F(ValueProcedures, MixedOperandsFollowTheValueRules) {
     }
     EXPECT_EQ(resultOf([](ProgramBuilder& p) {
                   p.string("");
-                  p.emit(19);
+                  p.emit(Op::Not);
               }),
               "true");
     EXPECT_EQ(resultOf([](ProgramBuilder& p) {
                   p.number(5);
-                  p.emit(28);
+                  p.emit(Op::BitNot);
               }),
               "-6");
     EXPECT_EQ(resultOf([](ProgramBuilder& p) {
                   p.string("12");
-                  p.emit(13);
+                  p.emit(Op::ToNumber);
               }),
               "12");
 }
@@ -108,25 +108,25 @@ TEST_F(ValueProcedures, ConstantsGlobalsMembersAndIn) {
     object->operatorReferenceOwnProperty(getSymbol(String("x"))) = VariableNumber::newVariable(7);
     setGlobal("o", object);
     EXPECT_EQ(resultOf([](ProgramBuilder& p) {
-                  p.named(4, "o");
-                  p.named(46, "x");
+                  p.named(Op::PushGlobal, "o");
+                  p.named(Op::Member, "x");
               }),
               "7");
-    EXPECT_EQ(resultOf([](ProgramBuilder& p) { p.named(4, "missing"); }), "undefined");
+    EXPECT_EQ(resultOf([](ProgramBuilder& p) { p.named(Op::PushGlobal, "missing"); }), "undefined");
     EXPECT_EQ(resultOf([](ProgramBuilder& p) {
                   p.string("x");
-                  p.named(4, "o");
-                  p.emit(45);
+                  p.named(Op::PushGlobal, "o");
+                  p.emit(Op::In);
               }),
               "true");
     EXPECT_EQ(resultOf([](ProgramBuilder& p) {
                   p.string("y");
-                  p.named(4, "o");
-                  p.emit(45);
+                  p.named(Op::PushGlobal, "o");
+                  p.emit(Op::In);
               }),
               "false");
-    EXPECT_EQ(resultOf([](ProgramBuilder& p) { p.emit(3); }), "undefined");
-    EXPECT_EQ(resultOf([](ProgramBuilder& p) { p.emit(58); }), "null");
+    EXPECT_EQ(resultOf([](ProgramBuilder& p) { p.emit(Op::PushUndefined); }), "undefined");
+    EXPECT_EQ(resultOf([](ProgramBuilder& p) { p.emit(Op::PushNull); }), "null");
     EXPECT_EQ(resultOf([](ProgramBuilder& p) { p.boolean(true); }), "true");
 }
 
@@ -169,7 +169,7 @@ TEST_F(ValueProcedures, AssignmentsStoreThroughReferencesAndPushTheValue) {
                   p.constant(VariableReferenceObject::newProperty(getGlobalObject().get(),
                                                                   getSymbol(String("fresh"))));
                   p.number(1);
-                  p.emit(33);
+                  p.emit(Op::AssignAdd);
               }),
               "NaN");
 }
