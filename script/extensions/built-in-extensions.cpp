@@ -8,6 +8,7 @@
 #include "script/extensions/csv/csv.hpp"
 #include "script/extensions/date-time/date-time.hpp"
 #include "script/extensions/file/file.hpp"
+#include "script/extensions/http/http.hpp"
 #include "script/extensions/json/json.hpp"
 #include "script/extensions/math/math.hpp"
 #include "script/extensions/md5/md5.hpp"
@@ -17,6 +18,8 @@
 #include "script/extensions/sha512/sha512.hpp"
 #include "script/extensions/shell-find/shell-find.hpp"
 #include "script/extensions/shell/shell.hpp"
+#include "script/extensions/socket/socket.hpp"
+#include "script/extensions/url/url.hpp"
 #include "script/runtime/executive/executive.hpp"
 
 namespace Nuvra::Script::Extension {
@@ -41,6 +44,9 @@ const BuiltInExtension extensions[] = {
     {"Random", Random::initExtension},
     {"SHA256", SHA256::initExtension},
     {"SHA512", SHA512::initExtension},
+    {"Socket", Socket::initExtension},
+    {"URL", URL::initExtension},
+    {"HTTP", HTTP::initExtension},
     {"Crypt", Crypt::initExtension},
     {"OpenSSL", OpenSSL::initExtension},
 };
