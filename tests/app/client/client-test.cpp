@@ -201,6 +201,18 @@ private:
         return shown.counters[group * 3] + " " + shown.counters[group * 3 + 1] + " " + shown.counters[group * 3 + 2];
     }
 
+    // The banners shown over a few ticks, whatever their phase: a loaded machine delays ticks.
+    std::set<std::string> bannersSeen() const {
+        std::set<std::string> seen;
+        for (int sample = 0; sample < 12; ++sample) {
+            if (const std::string banner = reader.read().banner; !banner.empty()) {
+                seen.insert(banner);
+            }
+            std::this_thread::sleep_for(300ms);
+        }
+        return seen;
+    }
+
     // What the strip shows once the reply has been polled and drawn: two ticks later.
     Strip showing(const std::string& text) {
         writeFile(replyFile, text);
@@ -257,12 +269,7 @@ void ClientRun::serviceDownIsBlankThenBlinks() {
     EXPECT_EQ(group(early, 0), "-- -- --");
     // The page's first eleven ticks without the service show nothing; then it blinks.
     ASSERT_TRUE(waitFor([&] { return reader.read().banner != "nimic"; }, 20s));
-    std::set<std::string> seen;
-    for (int tick = 0; tick < 3; ++tick) {
-        seen.insert(reader.read().banner);
-        std::this_thread::sleep_for(1000ms);
-    }
-    EXPECT_EQ(seen, (std::set<std::string>{"nefunctional", "nefunctional.inversat"}));
+    EXPECT_EQ(bannersSeen(), (std::set<std::string>{"nefunctional", "nefunctional.inversat"}));
 }
 
 void ClientRun::countersShowHoursMinutesAndSecondsModulo60() {
@@ -279,19 +286,13 @@ void ClientRun::countersShowHoursMinutesAndSecondsModulo60() {
 void ClientRun::startUpBlinksAndBlanksTheCounters() {
     const std::string startingUp = reply("\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"secondsOnline\":3725,"
                                          "\"startUp\":1");
-    std::set<std::string> seen{showing(startingUp).banner};
-    std::this_thread::sleep_for(1000ms);
-    const Strip later = reader.read();
-    seen.insert(later.banner);
-    EXPECT_EQ(seen, (std::set<std::string>{"startup", "nimic"}));
-    EXPECT_EQ(group(later, 0), "-- -- --");
+    EXPECT_EQ(group(showing(startingUp), 0), "-- -- --");
+    EXPECT_EQ(bannersSeen(), (std::set<std::string>{"startup", "nimic"}));
 }
 
 void ClientRun::replyThatIsNoObjectCountsAsServiceDown() {
-    std::set<std::string> seen{showing("[1, 2]").banner};
-    std::this_thread::sleep_for(1000ms);
-    seen.insert(reader.read().banner);
-    EXPECT_EQ(seen, (std::set<std::string>{"nefunctional", "nefunctional.inversat"}));
+    showing("[1, 2]");
+    EXPECT_EQ(bannersSeen(), (std::set<std::string>{"nefunctional", "nefunctional.inversat"}));
 }
 
 void ClientRun::questionWindowOpensOnceAndClosesOnRequestOrClick() {
