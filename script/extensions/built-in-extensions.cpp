@@ -1,6 +1,7 @@
 #include "script/extensions/built-in-extensions.hpp"
 
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/thread/thread.hpp"
 #include "script/runtime/executive/executive.hpp"
 
 namespace Nuvra::Script::Extension {
@@ -9,6 +10,7 @@ namespace {
 
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
+    {"Thread", Thread::initExtension},
 };
 
 } // namespace
