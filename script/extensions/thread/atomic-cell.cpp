@@ -43,15 +43,22 @@ void AtomicCell::acquire() {
     ++referenceCount;
 }
 
-void AtomicCell::release() {
+std::uint32_t AtomicCell::getReferenceCount() {
+    const std::lock_guard<std::mutex> held(lock);
+    return referenceCount;
+}
+
+bool AtomicCell::release() {
     std::uint32_t before = 0;
     {
         const std::lock_guard<std::mutex> held(lock);
         before = referenceCount--;
     }
-    if (before == 1) {
-        delete this;
+    if (before != 1) {
+        return false;
     }
+    delete this;
+    return true;
 }
 
 } // namespace Nuvra::Script::Extension::Thread

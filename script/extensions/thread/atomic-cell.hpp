@@ -32,8 +32,10 @@ public:
 
     // One more handle points at the cell.
     void acquire();
-    // A handle lets go; the last one frees the cell, in whichever thread that happens.
-    void release();
+    // A handle lets go; the last one frees the cell, in whichever thread that happens, and
+    // is told so.
+    bool release();
+    std::uint32_t getReferenceCount();
 
 private:
     AtomicCell() = default;
