@@ -55,8 +55,14 @@ while (waiting.isRunning()) {
     CurrentThread.sleep(1);
 }
 show("returned", waiting.getReturnedValue());
-waiting.join();
+// Ending: the result is taken and the thread ends its executive; then it has ended, until a
+// join lets it go.
+while (waiting.isRunning()) {
+    CurrentThread.sleep(1);
+}
 show("ended", states(waiting) + " " + waiting.getReturnedValue());
+waiting.join();
+show("idle again", states(waiting) + " " + waiting.getReturnedValue());
 
 // Only the function's text crosses: its enclosing scope stays behind.
 function enclosing() {
