@@ -1,5 +1,6 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/thread/thread.hpp"
 #include "script/runtime/executive/executive.hpp"
@@ -11,6 +12,7 @@ namespace {
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
     {"Thread", Thread::initExtension},
+    {"Buffer", Buffer::initExtension},
 };
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "script/extensions/extension-contract.hpp"
 
 #include "base/language/error.hpp"
+#include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/symbol-list.hpp"
+#include "script/runtime/value/variable-function.hpp"
 
 #include <cmath>
 
@@ -46,6 +49,21 @@ std::optional<std::uint32_t> acceptedCount(Variable* value) {
         return std::nullopt;
     }
     return truncateToIndex(*number);
+}
+
+void defineClass(ExecutiveExtension* record, ExtensionFinalizer reset, const char* name,
+                 NativeProcedure constructor, Symbol& symbol, TPointerX<Prototype>& prototype) {
+    record->finalizer = reset;
+    symbol = getSymbol(String(name));
+    VariableFunction* function = VariableFunction::newVariable(constructor);
+    getGlobalObject()->operatorReferenceOwnProperty(symbol) = function;
+    prototype = function->prototype.get();
+}
+
+void bindNatives(ExecutiveX_* executive, std::span<const NativeBinding> natives) {
+    for (const NativeBinding& native : natives) {
+        executive->setFunction(native.signature, native.procedure);
+    }
 }
 
 } // namespace Nuvra::Script::Extension

@@ -2,10 +2,13 @@
 
 #include "script/library/native-argument.hpp"
 #include "script/runtime/executive/executive-extension.hpp"
+#include "script/runtime/value/prototype.hpp"
 #include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/value/variable-function.hpp"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 // What every extension's entry and natives share.
 namespace Nuvra::Script::Extension {
@@ -40,5 +43,18 @@ TPointer<Variable> undefinedResult();
 std::optional<double> acceptedNumber(Variable* value);
 // The same as an unsigned 32-bit count; larger numbers saturate.
 std::optional<std::uint32_t> acceptedCount(Variable* value);
+
+// The prototype set-up of an extension class: a native constructor function defined as the
+// global `name`, the thread context's symbol and prototype holder pointed at it, and `reset`,
+// which must empty them again, left as the record's finalizer.
+void defineClass(ExecutiveExtension* record, ExtensionFinalizer reset, const char* name,
+                 NativeProcedure constructor, Symbol& symbol, TPointerX<Prototype>& prototype);
+
+// A native and the signature it is bound under; an extension binds its table in order.
+struct NativeBinding {
+    const char* signature;
+    NativeProcedure procedure;
+};
+void bindNatives(ExecutiveX_* executive, std::span<const NativeBinding> natives);
 
 } // namespace Nuvra::Script::Extension

@@ -128,6 +128,18 @@ made.join();
 var madeBack = made.getReturnedValue();
 show("atomic outlives its thread", Atomic.isAtomic(madeBack[0]) + " " + madeBack[0].get());
 show("resource and function", describe(madeBack[1]) + " " + madeBack[2].tag);
+// Byte buffers cross as copies of their bytes, in and out; the sender's buffer stays its own.
+Script.requireExtension("Buffer");
+var bytesIn = Buffer.fromHex("00ff10");
+var buffers = Thread.newThread(function (b) {
+    Script.requireExtension("Buffer");
+    b.setU8(0, 7);
+    return [b, Buffer.fromHex("cafe")];
+}, null, [bytesIn]);
+buffers.join();
+var bytesBack = buffers.getReturnedValue();
+show("buffers", bytesIn.toHex() + " " + bytesBack[0].toHex() + " " + bytesBack[1].toHex() + " " +
+    typeof(bytesBack[1]));
 var held = echo.getReturnedValue();
 show("same value on every call", held === back);
 

@@ -178,11 +178,6 @@ TPointer<Variable> newAtomic(VariableFunction*, Variable*, VariableArray*) {
     return TPointer<Variable>(VariableAtomic::newVariable());
 }
 
-struct NativeBinding {
-    const char* signature;
-    NativeProcedure procedure;
-};
-
 constexpr NativeBinding natives[] = {
     {"CurrentThread.sleep(count)", sleep},
     {"CurrentThread.isRequestToTerminate()", isRequestToTerminate},
@@ -200,33 +195,21 @@ constexpr NativeBinding natives[] = {
     {"Atomic.prototype.set(value)", atomicSet},
 };
 
-// Defines the constructor as a global and points the context's holder at its prototype.
-Symbol defineClass(const char* name, NativeProcedure constructor, TPointerX<Prototype>& holder) {
-    const Symbol symbol = getSymbol(String(name));
-    const TPointer<VariableFunction> function(VariableFunction::newVariable(constructor));
-    getGlobalObject()->operatorReferenceOwnProperty(symbol) = function;
-    Prototype* prototype = nullptr;
-    function->getOwnPrototype(prototype);
-    holder = prototype;
-    return symbol;
-}
-
 } // namespace
 
 void initPrototype(ExecutiveExtension* record) {
-    record->finalizer = ThreadContext::reset;
     ThreadContext& context = ThreadContext::get();
-    context.symbolThread = defineClass("Thread", newThread, context.prototypeThread);
-    context.symbolAtomic = defineClass("Atomic", newAtomic, context.prototypeAtomic);
+    defineClass(record, ThreadContext::reset, "Thread", newThread, context.symbolThread,
+                context.prototypeThread);
+    defineClass(record, ThreadContext::reset, "Atomic", newAtomic, context.symbolAtomic,
+                context.prototypeAtomic);
 }
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {
     nameExtension(record, "Thread");
     initPrototype(record);
     executive->compileStringX("if(Script.isNil(CurrentThread)){CurrentThread={};};");
-    for (const NativeBinding& binding : natives) {
-        executive->setFunction(binding.signature, binding.procedure);
-    }
+    bindNatives(executive, natives);
     compileLibrarySource(executive, "extensions/thread/thread.js");
 }
 

@@ -1,0 +1,101 @@
+#include "script/extensions/buffer/buffer-context.hpp"
+#include "script/extensions/buffer/variable-buffer.hpp"
+#include "script/extensions/built-in-extensions.hpp"
+#include "script/runtime/value/symbol-list.hpp"
+#include "script/runtime/value/variable-number.hpp"
+#include "tests/script/library/library-fixture.hpp"
+
+#include <cstring>
+
+namespace BufferTest {
+namespace {
+
+using namespace LibraryTest;
+using Nuvra::Script::Extension::Buffer::BufferContext;
+using Nuvra::Script::Extension::Buffer::getBufferContext;
+using Nuvra::Script::Extension::Buffer::VariableBuffer;
+
+std::string bytesOf(const VariableBuffer& buffer) {
+    return std::string(reinterpret_cast<const char*>(buffer.bytes.data), buffer.bytes.length);
+}
+
+// What other extensions rely on: the capacity and the used length each factory sets.
+TEST(VariableBuffer, FactoriesSetCapacityAndUsedLength) {
+    Testing::inScriptThread([] {
+        const TPointer<VariableBuffer> empty(VariableBuffer::newVariable(16));
+        EXPECT_EQ(empty->bytes.size, 16u);
+        EXPECT_EQ(empty->bytes.length, 0u);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(empty->bytes.data), 16), std::string(16, '\0'));
+
+        const char memory[] = {'a', '\0', 'b'};
+        const TPointer<VariableBuffer> copied(VariableBuffer::newVariableFromMemory(memory, 3));
+        EXPECT_EQ(copied->bytes.size, 3u);
+        EXPECT_EQ(bytesOf(*copied), std::string("a\0b", 3));
+
+        const TPointer<VariableBuffer> text(VariableBuffer::newVariableFromString(String("x\0yz", 4)));
+        EXPECT_EQ(text->bytes.size, 4u);
+        EXPECT_EQ(str(text->toString()), std::string("x\0yz", 4));
+        EXPECT_EQ(str(text->getType()), "Buffer");
+        EXPECT_TRUE(isVariable<VariableBuffer>(text.get()));
+        EXPECT_EQ(VariableBuffer::newVariable(0)->referenceCount, 0);
+    });
+}
+
+// A buffer handed back to the pool comes out of a factory again empty, whatever it held.
+TEST(VariableBuffer, PooledBufferStartsEmpty) {
+    Testing::inScriptThread([] {
+        for (int round = 0; round < 20; ++round) {
+            const TPointer<VariableBuffer> buffer(VariableBuffer::newVariable(0));
+            EXPECT_EQ(buffer->bytes.size, 0u);
+            EXPECT_EQ(buffer->bytes.length, 0u);
+            EXPECT_TRUE(buffer->lengthValue.isNull());
+            EXPECT_TRUE(buffer->sizeValue.isNull());
+            buffer->bytes.setSize(8);
+            buffer->bytes.length = 5;
+            buffer->lengthValue = VariableNumber::newVariable(5);
+        }
+    });
+}
+
+// A copy for another thread keeps the capacity and the used bytes and shares no store.
+TEST(VariableBuffer, CloneCopiesCapacityAndUsedBytes) {
+    Testing::inScriptThread([] {
+        const TPointer<VariableBuffer> buffer(VariableBuffer::newVariable(6));
+        std::memcpy(buffer->bytes.data, "ab\0d", 4);
+        buffer->bytes.length = 4;
+        SymbolList symbols;
+        const TPointer<Variable> copy(buffer->clone(symbols));
+        ASSERT_TRUE(isVariable<VariableBuffer>(copy.get()));
+        const auto& cloned = static_cast<VariableBuffer&>(*copy);
+        EXPECT_EQ(cloned.bytes.size, 6u);
+        EXPECT_EQ(bytesOf(cloned), std::string("ab\0d", 4));
+        EXPECT_NE(cloned.bytes.data, buffer->bytes.data);
+    });
+}
+
+// Each executive defines the constructor anew; its end empties the thread's context.
+TEST(BufferExtension, ContextFilledPerExecutiveAndEmptiedAtItsEnd) {
+    Testing::inScriptThread([] {
+        Variable* previousPrototype = nullptr;
+        for (int executive = 0; executive < 2; ++executive) {
+            if (executive > 0) {
+                // The runtime's end drops the global object; a later executive needs it anew.
+                resetScriptContext();
+            }
+            ASSERT_TRUE(initExecutive(0, nullptr, Nuvra::Script::Extension::registerBuiltInExtensions));
+            EXPECT_EQ(run("Script.requireExtension('Buffer'); return new Buffer(3).size;").text(), "3");
+            const BufferContext& context = getBufferContext();
+            EXPECT_EQ(str(getSymbolMirror(context.symbolBuffer)), "Buffer");
+            Variable* prototype = prototypeObject(context.prototypeBuffer);
+            ASSERT_NE(prototype, nullptr);
+            EXPECT_NE(prototype, previousPrototype);
+            previousPrototype = prototype;
+            endExecutive();
+            EXPECT_TRUE(getBufferContext().prototypeBuffer.isNull());
+            EXPECT_EQ(getBufferContext().symbolBuffer, 0u);
+        }
+    });
+}
+
+} // namespace
+} // namespace BufferTest
