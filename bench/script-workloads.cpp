@@ -2,7 +2,8 @@
 // run: each repetition runs every engine on its copy of the program (bench/scripts/NAME.js,
 // NAME.lua) one after the other and checks that all print the same result. The counters
 // vs_PEER are the host's processor time over the peer's (above 1: the host is slower); the
-// time shown is the host's. "startup" runs an empty file, ten times per engine, against duk.
+// time shown is the host's. "startup" runs an empty file, ten times per engine, against duk;
+// "buffer-bytes" runs a Buffer's getU8 and setU8 against duk's Uint8Array elements.
 
 #include "bench/benchmark-main.hpp"
 #include "bench/child-process.hpp"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
                              "arrays", "closures"}) {
         workloads.push_back({name, peers, 1});
     }
+    workloads.push_back({"buffer-bytes", {duk}, 1});
     for (const Workload& workload : workloads) {
         BenchMain::repeatForMedians(benchmark::RegisterBenchmark(workload.name.c_str(), measure, workload));
     }

@@ -19,10 +19,16 @@ for source in tools/fuzz/*.cpp; do
   # The corpus lives on in the build tree, so later runs start where earlier ones stopped.
   work=$build/fuzz/$name
   mkdir -p "$work/corpus"
-  cp tests/scripts/*.js "$work/corpus/"
+  # A target with a seed folder of its own (tests/fixtures/fuzz-NAME) starts from it; the others
+  # from the script tests and tests/fixtures/fuzz.
+  seeds=tests/fixtures/fuzz-$name
+  if [ ! -d "$seeds" ]; then
+    cp tests/scripts/*.js "$work/corpus/"
+    seeds=tests/fixtures/fuzz
+  fi
   dictionary=()
   [ -f "tools/fuzz/$name.dict" ] && dictionary=("-dict=tools/fuzz/$name.dict")
-  "$build/tools/fuzz-$name" "$work/corpus" tests/fixtures/fuzz "${dictionary[@]}" \
+  "$build/tools/fuzz-$name" "$work/corpus" "$seeds" "${dictionary[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$work/"
 done

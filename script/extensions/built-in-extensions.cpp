@@ -1,7 +1,12 @@
 #include "script/extensions/built-in-extensions.hpp"
 
+#include "script/extensions/application/application.hpp"
+#include "script/extensions/base64/base64.hpp"
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/md5/md5.hpp"
+#include "script/extensions/sha256/sha256.hpp"
+#include "script/extensions/sha512/sha512.hpp"
 #include "script/extensions/thread/thread.hpp"
 #include "script/runtime/executive/executive.hpp"
 
@@ -10,9 +15,10 @@ namespace Nuvra::Script::Extension {
 namespace {
 
 const BuiltInExtension extensions[] = {
-    {"Console", Console::initExtension},
-    {"Thread", Thread::initExtension},
-    {"Buffer", Buffer::initExtension},
+    {"Console", Console::initExtension}, {"Application", Application::initExtension},
+    {"Thread", Thread::initExtension},   {"Buffer", Buffer::initExtension},
+    {"Base64", Base64::initExtension},   {"MD5", MD5::initExtension},
+    {"SHA256", SHA256::initExtension},   {"SHA512", SHA512::initExtension},
 };
 
 } // namespace

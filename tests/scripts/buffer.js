@@ -119,6 +119,13 @@ show("fromHex('abc')", Buffer.fromHex("abc").toHex() + " " + Buffer.fromHex("abc
 show("fromHex('a')", "[" + Buffer.fromHex("a").toHex() + "] " + Buffer.fromHex("a").size);
 show("fromHex()", Buffer.fromHex().toHex());
 show("toHex", Buffer.fromHex("0AFF").toHex());
+var every = new Buffer(256);
+for (var i = 0; i < 256; i++) {
+    every.setU8(i, 255 - i);
+}
+var hex = every.toHex();
+show("toHex and back, every byte", hex.length + " " + (Buffer.fromHex(hex).toHex() == hex) + " " +
+     (Buffer.fromHex(hex.toUpperCaseAscii()).toString() == every.toString()) + " " + hex.substring(500));
 var nul = Buffer.fromString("a\x00b");
 show("toString keeps NUL", nul.toString().length + " " + nul.toString().toHexUppercase() + " " + ("" + nul).length);
 show("fromString of a number", Buffer.fromString(12.5).toHex() + " size " + Buffer.fromString(12.5).size);

@@ -1,6 +1,7 @@
 # Runs one script test in the test host: cmake -DHOST=<nuvra-host> -DNAME=<test> -P run-script-test.cmake,
 # from the folder that holds NAME.js. Standard output must equal NAME.expected byte for byte.
-# Standard input is NAME.input when there is one, else empty. With NAME.error the host must
+# Standard input is NAME.input when there is one, else empty; NAME.args, when there is one,
+# holds further arguments for the script, one a line. With NAME.error the host must
 # fail and print exactly that text to standard error; without it the host must succeed.
 # Stack traces name a file by its full path: the path of this folder, with its "/", is cut from
 # both outputs so that the expected texts hold wherever the tree is checked out.
@@ -14,7 +15,11 @@ set(input /dev/null)
 if(EXISTS ${NAME}.input)
   set(input ${NAME}.input)
 endif()
-execute_process(COMMAND ${HOST} ${NAME}.js
+set(arguments "")
+if(EXISTS ${NAME}.args)
+  file(STRINGS ${NAME}.args arguments ENCODING UTF-8)
+endif()
+execute_process(COMMAND ${HOST} ${NAME}.js ${arguments}
   INPUT_FILE ${input}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE error

@@ -32,7 +32,7 @@ std::optional<std::uint32_t> positionBelow(Variable* value, std::uint64_t limit)
     if (!number || *number >= static_cast<double>(limit)) {
         return std::nullopt;
     }
-    return static_cast<std::uint32_t>(*number);
+    return truncateToIndex(*number);
 }
 
 // The infinities store 255, NaN and negative numbers 0, others their low eight bits.

@@ -103,6 +103,10 @@ void ExecutiveX_::setOptimizing(bool on) {
 }
 
 void ExecutiveX_::initVm() {
+    // An executive ended earlier in this thread released the context it ran in.
+    if (getGlobalObject().get() == nullptr) {
+        resetScriptContext();
+    }
     registerCallHook();
     assembler = std::make_unique<Asm>();
     assembler->setOptimizing(optimizing);

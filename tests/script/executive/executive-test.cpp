@@ -178,6 +178,19 @@ TEST(ExecutiveLifeCycle, EndRunsFinalizersNewestFirstAndKeepsTheLastError) {
     EXPECT_EQ(finalized.size(), 2u) << "thread exit runs no finalizer twice";
 }
 
+// A thread may run one executive after another: the second starts with a context of its own.
+TEST(ExecutiveLifeCycle, AnEndedExecutiveStartsAgainInTheSameThread) {
+    inScriptThread([] {
+        ASSERT_TRUE(initExecutive(0, nullptr, nullptr));
+        ASSERT_TRUE(executeString("var left = 1; return 2;"));
+        endExecutive();
+        ASSERT_TRUE(initExecutive(0, nullptr, nullptr)) << str(getExecutive().errorText);
+        ASSERT_TRUE(executeString("var right = 3; return right * 4;")) << str(getExecutive().errorText);
+        EXPECT_EQ(str(getReturnValue()->toString()), "12");
+        endExecutive();
+    });
+}
+
 TEST(ExecutiveLifeCycle, ThreadExitEndsAnExecutiveThatWasNotEnded) {
     finalized.clear();
     inScriptThread([] {

@@ -37,7 +37,9 @@ TEST(VariableBuffer, FactoriesSetCapacityAndUsedLength) {
         EXPECT_EQ(str(text->toString()), std::string("x\0yz", 4));
         EXPECT_EQ(str(text->getType()), "Buffer");
         EXPECT_TRUE(isVariable<VariableBuffer>(text.get()));
-        EXPECT_EQ(VariableBuffer::newVariable(0)->referenceCount, 0);
+        VariableBuffer* fresh = VariableBuffer::newVariable(0);
+        EXPECT_EQ(fresh->referenceCount, 0);
+        const TPointer<Variable> held(fresh);
     });
 }
 
@@ -70,6 +72,27 @@ TEST(VariableBuffer, CloneCopiesCapacityAndUsedBytes) {
         EXPECT_EQ(cloned.bytes.size, 6u);
         EXPECT_EQ(bytesOf(cloned), std::string("ab\0d", 4));
         EXPECT_NE(cloned.bytes.data, buffer->bytes.data);
+    });
+}
+
+// Reading `length` or `size` rewrites one kept number while nobody else holds it; a number a
+// caller still holds keeps its value.
+TEST(VariableBuffer, LengthAndSizeNumbersAreKept) {
+    inExecutive([] {
+        const TPointer<VariableBuffer> buffer(VariableBuffer::newVariable(8));
+        Variable* first = buffer->operatorReference(getSymbolLength());
+        buffer->bytes.length = 3;
+        Variable* second = buffer->operatorReference(getSymbolLength());
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(second->toNumber(), 3);
+        const TPointer<Variable> held(second);
+        buffer->bytes.length = 5;
+        EXPECT_EQ(buffer->operatorReference(getSymbolLength())->toNumber(), 5);
+        EXPECT_EQ(held->toNumber(), 3);
+        Variable* size = buffer->operatorReference(getSymbolSize());
+        buffer->bytes.setSize(2);
+        EXPECT_EQ(buffer->operatorReference(getSymbolSize()), size);
+        EXPECT_EQ(size->toNumber(), 2);
     });
 }
 
