@@ -8,6 +8,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   xvfb xauth xdotool imagemagick openbox
   python3 coreutils python3-cryptography-vectors duktape mujs lua5.4
+  openssl python3-cryptography
   clang-14 libclang-rt-14-dev
 )
 # npm fetches the parser's outside-input sources; a Node.js installed otherwise brings its own.

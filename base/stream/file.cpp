@@ -1,5 +1,8 @@
 #include "base/stream/file.hpp"
 
+#include "base/stream/line-reader.hpp"
+#include "base/stream/scoped-file.hpp"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -21,16 +24,12 @@ bool File::open(const char* name, const char* mode) {
     std::string path = name;
     std::replace(path.begin(), path.end(), '\\', '/');
     // "e": close-on-exec, so children started later never inherit the descriptor.
-    FILE* stream = fopen(path.c_str(), (std::string(mode) + "e").c_str());
-    if (stream == nullptr) {
-        return false;
-    }
+    Stream::ScopedFile stream(fopen(path.c_str(), (std::string(mode) + "e").c_str()));
     struct stat status {};
-    if (fstat(fileno(stream), &status) != 0 || S_ISDIR(status.st_mode)) {
-        fclose(stream);
+    if (stream == nullptr || fstat(fileno(stream.get()), &status) != 0 || S_ISDIR(status.st_mode)) {
         return false;
     }
-    bind(stream, true);
+    bind(std::move(stream), true);
     return true;
 }
 
@@ -50,24 +49,27 @@ bool File::openAppend(const char* name) {
     return open(name, "ab");
 }
 
-void File::bind(FILE* stream, bool owned) {
-    impl->stream = stream;
+void File::bind(std::shared_ptr<FILE> stream, bool owned) {
+    impl->stream = std::move(stream);
     impl->owned = owned;
 }
 
-void File::openStdIn() {
+// Held with no owner: the aliasing form shares nothing, so nothing ever closes the stream.
+void File::bindStandard(FILE* stream) {
     close();
-    bind(stdin, false);
+    bind(std::shared_ptr<FILE>(std::shared_ptr<FILE>(), stream), false);
+}
+
+void File::openStdIn() {
+    bindStandard(stdin);
 }
 
 void File::openStdOut() {
-    close();
-    bind(stdout, false);
+    bindStandard(stdout);
 }
 
 void File::openStdErr() {
-    close();
-    bind(stderr, false);
+    bindStandard(stderr);
 }
 
 void File::cutOff(File* partner) {
@@ -76,9 +78,6 @@ void File::cutOff(File* partner) {
 }
 
 void File::close() {
-    if (impl->owned && impl->stream != nullptr) {
-        fclose(impl->stream);
-    }
     bind(nullptr, false);
     unLinkOwner();
 }
@@ -123,36 +122,49 @@ void File::transferOwner(File& other) {
     }
 }
 
+// Never fflush(nullptr), which would flush every stream of the process.
 void File::flush() {
-    fflush(impl->stream);
+    if (stream() != nullptr) {
+        fflush(stream());
+    }
 }
 
 std::uint32_t File::read(void* output, std::uint32_t size) {
-    if (impl->stream == nullptr) {
+    FILE* input = stream();
+    if (input == nullptr) {
         return 0;
     }
     // Line readers ask for one unit at a time; a file belongs to one thread, so the stream's
     // lock is not needed, and the single-byte path avoids fread's per-call overhead.
     if (size == 1) {
-        const int unit = getc_unlocked(impl->stream);
+        const int unit = getc_unlocked(input);
         if (unit == EOF) {
             return 0;
         }
         *static_cast<unsigned char*>(output) = static_cast<unsigned char>(unit);
         return 1;
     }
-    return static_cast<std::uint32_t>(fread_unlocked(output, 1, size, impl->stream));
+    return static_cast<std::uint32_t>(fread_unlocked(output, 1, size, input));
+}
+
+bool File::readLn(DataStructures::TString<char>& output, std::uint32_t maximum) {
+    FILE* input = stream();
+    return Stream::readLineFrom(output, maximum, [input](char& unit) {
+        const int next = input != nullptr ? getc_unlocked(input) : EOF;
+        unit = static_cast<char>(next);
+        return next != EOF;
+    });
 }
 
 std::uint32_t File::write(const void* input, std::uint32_t size) {
-    if (impl->stream == nullptr) {
+    if (stream() == nullptr) {
         return 0;
     }
-    return static_cast<std::uint32_t>(fwrite_unlocked(input, 1, size, impl->stream));
+    return static_cast<std::uint32_t>(fwrite_unlocked(input, 1, size, stream()));
 }
 
 bool File::seekTo(std::int64_t offset, int origin) {
-    return impl->stream != nullptr && fseeko(impl->stream, static_cast<off_t>(offset), origin) == 0;
+    return stream() != nullptr && fseeko(stream(), static_cast<off_t>(offset), origin) == 0;
 }
 
 bool File::seekFromBegin(std::int64_t offset) {
@@ -171,10 +183,10 @@ bool File::seekFromEnd(std::int64_t offset) {
 }
 
 std::int64_t File::seekTell() {
-    if (impl->stream == nullptr) {
+    if (stream() == nullptr) {
         return -1;
     }
-    return ftello(impl->stream);
+    return ftello(stream());
 }
 
 } // namespace Zelo::Kor::System

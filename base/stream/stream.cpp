@@ -1,5 +1,8 @@
 #include "base/stream/stream.hpp"
 
+#include "base/stream/file.hpp"
+#include "base/stream/line-reader.hpp"
+
 #include <algorithm>
 
 namespace Zelo::Kor::Stream {
@@ -7,9 +10,6 @@ namespace Zelo::Kor::Stream {
 namespace {
 
 using DataStructures::TString;
-
-constexpr unsigned carriageReturn = 13;
-constexpr unsigned lineFeed = 10;
 
 // A unit is read whole even when the stream hands out fewer bytes per call (sockets).
 template <typename T> bool readUnit(IRead& stream, T& unit) {
@@ -26,41 +26,7 @@ template <typename T> bool readUnit(IRead& stream, T& unit) {
 }
 
 template <typename T> bool readLine(IRead& stream, TString<T>& output, std::uint32_t maximum) {
-    output.empty();
-    if (maximum == 0) {
-        return true;
-    }
-    T unit{};
-    if (!readUnit(stream, unit)) {
-        return false;
-    }
-    std::uint32_t consumed = 0;
-    for (;;) {
-        if (unit == lineFeed) {
-            output += unit;
-            return true;
-        }
-        if (unit == carriageReturn) {
-            T following{};
-            if (consumed + 1 >= maximum || !readUnit(stream, following)) {
-                output += unit;
-                return true;
-            }
-            if (following == lineFeed) {
-                output += unit;
-                output += following;
-                return true;
-            }
-            output += following;
-            consumed += 2;
-        } else {
-            output += unit;
-            consumed += 1;
-        }
-        if (consumed >= maximum || !readUnit(stream, unit)) {
-            return true;
-        }
-    }
+    return readLineFrom(output, maximum, [&stream](T& unit) { return readUnit(stream, unit); });
 }
 
 } // namespace
@@ -84,7 +50,11 @@ bool read(IRead& stream, TString<char>& output, std::uint32_t size) {
     return true;
 }
 
+// A file's bytes come straight from its stream's buffer, without a call through IRead each.
 bool readLn(IRead& stream, TString<char>& output, std::uint32_t maximum) {
+    if (auto* file = dynamic_cast<System::File*>(&stream)) {
+        return file->readLn(output, maximum);
+    }
     return readLine(stream, output, maximum);
 }
 

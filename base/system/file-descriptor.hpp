@@ -17,6 +17,12 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return value; }
+    // Hands the descriptor to another owner (a stream made from it); this one holds none.
+    int release() {
+        int held = value;
+        value = -1;
+        return held;
+    }
 
 private:
     int value;

@@ -2,6 +2,7 @@
 
 #include "base/system/file-descriptor.hpp"
 #include "base/system/replacement-file.hpp"
+#include "base/system/scoped-directory.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -217,17 +218,16 @@ bool makeDirectoriesIfNotExists(const std::string& path) {
 
 std::vector<FolderEntry> readFolder(const std::string& folder, const std::string& lastPart) {
     std::vector<FolderEntry> entries;
-    DIR* directory = opendir(folder.c_str());
+    ScopedDirectory directory(opendir(folder.c_str()));
     if (directory == nullptr) {
         return entries;
     }
     std::string pattern = wildcardPattern(lastPart);
-    while (const dirent* entry = readdir(directory)) {
+    while (const dirent* entry = readdir(directory.get())) {
         if (fnmatch(pattern.c_str(), entry->d_name, 0) == 0) {
             entries.push_back(entryOf(folder, *entry));
         }
     }
-    closedir(directory);
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return entries;

@@ -1,5 +1,6 @@
 #include "base/system/process-spawn.hpp"
 
+#include "base/stream/scoped-file.hpp"
 #include "base/system/shell-environment.hpp"
 
 #include <cerrno>
@@ -83,19 +84,14 @@ public:
 bool isZombie(pid_t process) {
     char name[64];
     snprintf(name, sizeof name, "/proc/%d/stat", int(process));
-    FILE* stat = fopen(name, "re");
-    if (stat == nullptr) {
+    Stream::ScopedFile stat(fopen(name, "re"));
+    char line[512];
+    if (stat == nullptr || fgets(line, sizeof line, stat.get()) == nullptr) {
         return false;
     }
-    char line[512];
-    bool zombie = false;
-    if (fgets(line, sizeof line, stat) != nullptr) {
-        // The state follows the last ")", since the command name may hold one.
-        const char* end = strrchr(line, ')');
-        zombie = end != nullptr && (end[1] == ' ') && (end[2] == 'Z' || end[2] == 'X');
-    }
-    fclose(stat);
-    return zombie;
+    // The state follows the last ")", since the command name may hold one.
+    const char* end = strrchr(line, ')');
+    return end != nullptr && (end[1] == ' ') && (end[2] == 'Z' || end[2] == 'X');
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "base/system/replacement-file.hpp"
 
+#include "base/system/file-descriptor.hpp"
 #include "base/system/native-path.hpp"
 
 #include <atomic>
@@ -37,10 +38,12 @@ std::string resolveLink(const std::string& path) {
     return error ? path : resolved.string();
 }
 
-FILE* streamOf(int descriptor) {
-    FILE* stream = fdopen(descriptor, "wb");
-    if (stream == nullptr) {
-        close(descriptor);
+// The stream takes the descriptor over; when it cannot be made, the descriptor is closed.
+Stream::ScopedFile streamOf(int descriptor) {
+    FileDescriptor owner(descriptor);
+    Stream::ScopedFile stream(fdopen(owner.get(), "wb"));
+    if (stream != nullptr) {
+        owner.release();
     }
     return stream;
 }
@@ -73,7 +76,7 @@ ReplacementFile::ReplacementFile(const std::string& name, Mode mode) : mode(mode
         return;
     }
     if (exists) {
-        int descriptor = fileno(stream);
+        int descriptor = fileno(stream.get());
         // Only succeeds where we may give the file away; otherwise the new file stays ours.
         // The mode comes after, since a change of owner clears set-id bits.
         [[maybe_unused]] int ignored = fchown(descriptor, existing.st_uid, existing.st_gid);
@@ -120,7 +123,7 @@ bool ReplacementFile::write(const void* data, size_t size) {
     if (stream == nullptr || failed) {
         return false;
     }
-    if (size > 0 && fwrite(data, 1, size, stream) != size) {
+    if (size > 0 && fwrite(data, 1, size, stream.get()) != size) {
         failed = true;
     }
     return !failed;
@@ -135,14 +138,14 @@ bool ReplacementFile::commit() {
     if (stream == nullptr) {
         return false;
     }
-    bool written = !failed && fflush(stream) == 0;
+    bool written = !failed && fflush(stream.get()) == 0;
     if (written && hasAttributes && !temporary.empty()) {
-        int descriptor = fileno(stream);
+        int descriptor = fileno(stream.get());
         const timespec times[2] = {attributes.st_atim, attributes.st_mtim};
         written = fchmod(descriptor, attributes.st_mode & 07777) == 0 && futimens(descriptor, times) == 0;
     }
-    written = fclose(stream) == 0 && written;
-    stream = nullptr;
+    // The last buffered bytes may fail only here, so the close's own result counts.
+    written = fclose(stream.release()) == 0 && written;
     if (!written || temporary.empty()) {
         discard();
         return written;
@@ -161,10 +164,7 @@ bool ReplacementFile::commit() {
 }
 
 void ReplacementFile::discard() {
-    if (stream != nullptr) {
-        fclose(stream);
-        stream = nullptr;
-    }
+    stream.reset();
     if (!temporary.empty()) {
         unlink(temporary.c_str());
         temporary.clear();

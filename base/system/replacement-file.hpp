@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/stream/scoped-file.hpp"
+
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -21,7 +23,7 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     bool isOpen() const { return stream != nullptr; }
-    FILE* getStream() const { return stream; }
+    FILE* getStream() const { return stream.get(); }
     bool write(const void* data, size_t size);
     // Gives the result the mode and times of a file that is copied.
     void keepAttributesOf(const struct stat& source);
@@ -35,7 +37,7 @@ private:
     std::string target;
     std::string temporary;
     Mode mode;
-    FILE* stream = nullptr;
+    Stream::ScopedFile stream;
     bool failed = false;
     bool hasAttributes = false;
     struct stat attributes {};

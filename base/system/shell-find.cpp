@@ -3,6 +3,7 @@
 #include "base/system/native-file.hpp"
 #include "base/system/native-path.hpp"
 
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -15,6 +16,7 @@ struct ShellFind::Record {
     size_t position = 0;
     bool searching = false;
     std::string currentName;
+    std::optional<bool> readOnly;
 };
 
 ShellFind::ShellFind() : findData(std::make_unique<Record>()) {}
@@ -29,11 +31,12 @@ bool ShellFind::find(const char* pattern) {
     if (parts.lastPart.empty()) {
         return false;
     }
-    findData->folder = parts.folder;
+    // A search that finds nothing keeps the last entry, folder included, for its questions.
     findData->entries = Native::readFolder(parts.folder, parts.lastPart);
     if (findData->entries.empty()) {
         return false;
     }
+    findData->folder = parts.folder;
     findData->searching = true;
     findData->position = 0;
     isValid = true;
@@ -64,16 +67,20 @@ void ShellFind::close() {
 void ShellFind::loadEntry() {
     const Native::FolderEntry& entry = findData->entries[findData->position];
     findData->currentName = entry.name;
+    findData->readOnly.reset();
     name = findData->currentName.c_str();
-    struct stat status {};
-    if (lstat(joinPath(findData->folder, entry.name).c_str(), &status) == 0) {
-        isDirectory = S_ISDIR(status.st_mode);
-        isReadOnly = (status.st_mode & S_IWUSR) == 0;
-    } else {
-        isDirectory = entry.isDirectory;
-        isReadOnly = false;
-    }
+    isDirectory = entry.isDirectory;
     isFile = !isDirectory;
+}
+
+bool ShellFind::isReadOnly() {
+    if (!findData->readOnly) {
+        struct stat status {};
+        findData->readOnly = !findData->currentName.empty() &&
+                             lstat(joinPath(findData->folder, findData->currentName).c_str(), &status) == 0 &&
+                             (status.st_mode & S_IWUSR) == 0;
+    }
+    return *findData->readOnly;
 }
 
 } // namespace Zelo::Kor::System

@@ -25,7 +25,9 @@ public:
     const char* name = "";
     bool isFile = false;
     bool isDirectory = false;
-    bool isReadOnly = false;
+    // The owner's write bit is clear. Asked of the file system on first use for each entry, so
+    // that a walk that never asks makes no call per entry.
+    bool isReadOnly();
 
 private:
     struct Record;

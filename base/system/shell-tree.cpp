@@ -82,12 +82,13 @@ bool removeMatching(const std::string& folder, const std::string& namePattern) {
     return true;
 }
 
-// Links are copied as links; pipes, sockets and devices cannot be copied.
+// Links are copied as links; pipes, sockets and devices cannot be copied. A link standing
+// where a file goes would be written through, out of the tree: the copy stops there.
 bool copyEntry(const std::string& source, const std::string& target) {
     if (Native::isSymbolicLink(source)) {
         return Native::copyLink(source, target);
     }
-    return Native::copyFile(source, target);
+    return !Native::isSymbolicLink(target) && Native::copyFile(source, target);
 }
 
 bool copyEntries(const std::string& source, const std::string& target,
@@ -100,7 +101,11 @@ bool copyEntries(const std::string& source, const std::string& target,
     return true;
 }
 
+// Neither side is entered through a link: a folder the copy reads or fills must be one.
 bool copyTree(const std::string& source, const std::string& target) {
+    if (Native::isSymbolicLink(source) || Native::isSymbolicLink(target)) {
+        return false;
+    }
     Listing listing = listFolder(source);
     if (!Native::makeDirectoriesIfNotExists(target)) {
         return false;
@@ -197,10 +202,13 @@ bool removeEmptyDirRecursively(const char* directory) {
     return mayRemoveBelow(folder) && removeEmptyTree(folder);
 }
 
+// The pattern names entries, never a path: one with a separator would reach out of the tree
+// or through a link inside it.
 bool removeFileRecursively(const char* directory, const char* namePattern) {
     std::string folder = nativePath(directory);
     std::string name = nativePath(namePattern);
-    return mayRemoveBelow(folder) && !name.empty() && removeMatching(folder, name);
+    return mayRemoveBelow(folder) && !name.empty() && name.find('/') == std::string::npos &&
+           removeMatching(folder, name);
 }
 
 bool copyDirRecursively(const char* source, const char* target) {
@@ -212,7 +220,8 @@ bool copyDirRecursively(const char* source, const char* target) {
 bool copyFilesToDirectory(const char* source, const char* target) {
     std::string from = nativePath(source);
     std::string to = nativePath(target);
-    if (from.empty() || to.empty() || !Native::makeDirectories(to)) {
+    if (from.empty() || to.empty() || Native::isSymbolicLink(from) || Native::isSymbolicLink(to) ||
+        !Native::makeDirectories(to)) {
         return false;
     }
     return copyEntries(from, to, listFolder(from).others);

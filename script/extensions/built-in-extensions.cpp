@@ -4,9 +4,14 @@
 #include "script/extensions/base64/base64.hpp"
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
+#include "script/extensions/crypt/crypt.hpp"
+#include "script/extensions/file/file.hpp"
 #include "script/extensions/md5/md5.hpp"
+#include "script/extensions/openssl/openssl.hpp"
 #include "script/extensions/sha256/sha256.hpp"
 #include "script/extensions/sha512/sha512.hpp"
+#include "script/extensions/shell-find/shell-find.hpp"
+#include "script/extensions/shell/shell.hpp"
 #include "script/extensions/thread/thread.hpp"
 #include "script/runtime/executive/executive.hpp"
 
@@ -17,8 +22,11 @@ namespace {
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension}, {"Application", Application::initExtension},
     {"Thread", Thread::initExtension},   {"Buffer", Buffer::initExtension},
-    {"Base64", Base64::initExtension},   {"MD5", MD5::initExtension},
-    {"SHA256", SHA256::initExtension},   {"SHA512", SHA512::initExtension},
+    {"File", File::initExtension},       {"ShellFind", ShellFind::initExtension},
+    {"Shell", Shell::initExtension},     {"Base64", Base64::initExtension},
+    {"MD5", MD5::initExtension},         {"SHA256", SHA256::initExtension},
+    {"SHA512", SHA512::initExtension},   {"Crypt", Crypt::initExtension},
+    {"OpenSSL", OpenSSL::initExtension},
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 # Standard input is NAME.input when there is one, else empty; NAME.args, when there is one,
 # holds further arguments for the script, one a line. With NAME.error the host must
 # fail and print exactly that text to standard error; without it the host must succeed.
+# Each run gets an empty folder of its own as TMPDIR, removed afterwards, so that scripts which
+# make files never meet another run's.
 # Stack traces name a file by its full path: the path of this folder, with its "/", is cut from
 # both outputs so that the expected texts hold wherever the tree is checked out.
 foreach(variable HOST NAME)
@@ -19,12 +21,21 @@ set(arguments "")
 if(EXISTS ${NAME}.args)
   file(STRINGS ${NAME}.args arguments ENCODING UTF-8)
 endif()
+set(temporary_root /tmp)
+if(DEFINED ENV{TMPDIR})
+  set(temporary_root $ENV{TMPDIR})
+endif()
+string(RANDOM LENGTH 16 suffix)
+set(temporary ${temporary_root}/nuvra-script-${NAME}-${suffix})
+file(MAKE_DIRECTORY ${temporary})
+set(ENV{TMPDIR} ${temporary})
 execute_process(COMMAND ${HOST} ${NAME}.js ${arguments}
   INPUT_FILE ${input}
   OUTPUT_VARIABLE output
   ERROR_VARIABLE error
   RESULT_VARIABLE result
   TIMEOUT 120)
+file(REMOVE_RECURSE ${temporary})
 
 file(REAL_PATH ${CMAKE_CURRENT_SOURCE_DIR} folder)
 foreach(stream output error)

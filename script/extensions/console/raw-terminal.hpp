@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/system/file-descriptor.hpp"
+
 #include <termios.h>
 
 namespace Nuvra::Script::Extension::Console {
@@ -14,15 +16,16 @@ public:
     RawTerminal(const RawTerminal&) = delete;
     RawTerminal& operator=(const RawTerminal&) = delete;
 
-    bool isOpen() const { return descriptor >= 0; }
+    bool isOpen() const { return rawMode; }
     // A key press is waiting; never waits.
     bool keyWaiting() const;
     // Waits for a key press and gives its byte; -1 when the terminal gives none.
     int readKey() const;
 
 private:
-    int descriptor = -1;
+    Zelo::Kor::System::FileDescriptor terminal;
     termios saved{};
+    bool rawMode = false;
 };
 
 } // namespace Nuvra::Script::Extension::Console

@@ -1,6 +1,7 @@
 #include "script/runtime/value/variable-vm-function.hpp"
 
 #include "base/language/error.hpp"
+#include "base/stream/scoped-file.hpp"
 #include "script/runtime/value/symbol-list.hpp"
 #include "script/runtime/value/value-pool.hpp"
 
@@ -20,12 +21,8 @@ InstructionSourceProcedure instructionSource = nullptr;
     throw Zelo::Kor::Language::Error("toString");
 }
 
-struct FileClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 String readFileSpan(const char* path, std::uint32_t position, std::uint32_t length) {
-    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "rbe"));
+    const Zelo::Kor::Stream::ScopedFile file(std::fopen(path, "rbe"));
     if (!file || fseeko(file.get(), position, SEEK_SET) != 0) {
         raiseToString();
     }

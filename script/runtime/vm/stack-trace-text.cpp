@@ -1,5 +1,7 @@
 #include "script/runtime/vm/stack-trace-text.hpp"
 
+#include "base/stream/scoped-file.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -36,7 +38,7 @@ private:
 
 class FileSource final : public SourceBytes {
 public:
-    explicit FileSource(const std::string& path) : file(std::fopen(path.c_str(), "rbe"), std::fclose) {}
+    explicit FileSource(const std::string& path) : file(std::fopen(path.c_str(), "rbe")) {}
     bool isOpen() const { return file != nullptr; }
     int at(std::int64_t offset) override {
         if (offset < 0 || ::fseeko(file.get(), offset, SEEK_SET) != 0) {
@@ -47,7 +49,7 @@ public:
     }
 
 private:
-    std::unique_ptr<FILE, int (*)(FILE*)> file;
+    Zelo::Kor::Stream::ScopedFile file;
 };
 
 bool endsLine(int c) {

@@ -29,7 +29,7 @@ std::vector<Found> walk(const std::string& pattern) {
     for (bool valid = finder.find(pattern.c_str()); valid; valid = finder.next()) {
         EXPECT_TRUE(finder.isValid);
         EXPECT_NE(finder.isFile, finder.isDirectory);
-        found.push_back({finder.name, finder.isDirectory, finder.isReadOnly});
+        found.push_back({finder.name, finder.isDirectory, finder.isReadOnly()});
     }
     EXPECT_FALSE(finder.isValid);
     return found;
@@ -130,6 +130,20 @@ TEST_F(Directory, FinderStates) {
     finder.close();
     EXPECT_FALSE(finder.isValid);
     EXPECT_FALSE(finder.next());
+}
+
+// The read-only question is answered for the last entry after the walk ends, and a later find
+// that matches nothing, in another folder, does not change which entry that is.
+TEST_F(Directory, ReadOnlyOfTheLastEntryOutlivesTheWalk) {
+    chmod(folder.write("ro", "").c_str(), 0444);
+    folder.write("other/rw", "");
+    ShellFind finder;
+    EXPECT_FALSE(finder.isReadOnly());
+    ASSERT_TRUE(finder.find(path("ro").c_str()));
+    EXPECT_FALSE(finder.next());
+    EXPECT_FALSE(finder.find(path("other/nothing*").c_str()));
+    EXPECT_STREQ(finder.name, "ro");
+    EXPECT_TRUE(finder.isReadOnly());
 }
 
 TEST_F(Directory, FileAndDirectoryLists) {

@@ -137,6 +137,39 @@ TEST_F(DirectoryWalk, LinksLeadingOutAreNotFollowed) {
     EXPECT_TRUE(fs::is_symlink(path("t/hollow/to-empty")));
 }
 
+// Copies neither read through a link given as a folder nor write through a link that stands
+// in the target, and a removal pattern cannot name a path out of the tree.
+TEST_F(DirectoryWalk, CopiesAndRemovalsNeverGoThroughLinks) {
+    const std::string outsideFile = folder.write("outside/file.txt", "outside");
+    folder.write("outside/other.txt", "other");
+    folder.write("src/file.txt", "copied");
+    folder.write("src/sub/inner.txt", "inner");
+    fs::create_directories(path("dst"));
+    fs::create_symlink(outsideFile, path("dst/file.txt"));
+    fs::create_directory_symlink(path("outside"), path("dst/sub"));
+    fs::create_directory_symlink(path("src"), path("srclink"));
+    fs::create_directory_symlink(path("dst"), path("dstlink"));
+
+    const struct {
+        const char* source;
+        const char* target;
+    } refused[] = {{"src", "dst"}, {"srclink", "fresh"}, {"src", "dstlink"}};
+    for (const auto& c : refused) {
+        EXPECT_FALSE(Shell::copyDirRecursively(path(c.source).c_str(), path(c.target).c_str())) << c.source;
+        EXPECT_FALSE(Shell::copyFilesToDirectory(path(c.source).c_str(), path(c.target).c_str())) << c.source;
+    }
+    EXPECT_FALSE(fs::exists(path("fresh")));
+    EXPECT_FALSE(fs::exists(path("outside/inner.txt")));
+    EXPECT_EQ(TemporaryFolder::read(outsideFile), "outside");
+
+    folder.write("tree/sub/x.txt", "");
+    for (const char* pattern : {"../outside/*.txt", "..\\outside\\*", "sub/*.txt"}) {
+        EXPECT_FALSE(Shell::removeFileRecursively(path("tree").c_str(), pattern)) << pattern;
+    }
+    EXPECT_TRUE(fs::exists(path("outside/other.txt")));
+    EXPECT_TRUE(fs::exists(path("tree/sub/x.txt")));
+}
+
 TEST_F(DirectoryWalk, ReadOnlyFilesSurviveEveryRemoval) {
     std::string kept = folder.write("t/sub/ro.bak", "ro");
     folder.write("t/sub/rw.bak", "rw");
