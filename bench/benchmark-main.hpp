@@ -4,7 +4,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 namespace BenchMain {
+
+// The calling thread's processor time in seconds: what in-process measurements count.
+inline double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // One iteration per repetition, timed by the benchmark itself, five repetitions shown as
 // their statistics only: on a shared machine the medians are the figures to read.

@@ -53,8 +53,7 @@ std::string loopFunction(const char* name, const char* statement) {
 
 void execute(const std::string& text) {
     if (!executeString(text.c_str())) {
-        const String& error = getExecutive().errorText;
-        throw std::runtime_error("script failed: " + std::string(error.data(), error.length()));
+        throw std::runtime_error("script failed: " + std::string(getExecutive().errorText.view()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "base/stream/memory-read.hpp"
 #include "bench/benchmark-main.hpp"
 #include "bench/child-process.hpp"
+#include "bench/temporary-file.hpp"
 #include "script/compiler/asm.hpp"
 #include "script/compiler/input.hpp"
 #include "script/compiler/parser.hpp"
@@ -110,44 +111,12 @@ int compile(const std::string& source) {
     return result;
 }
 
-// A file in the temporary folder that goes with its owner.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& contents) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "script-compile-XXXXXX.js").string();
-        const int descriptor = mkstemps(pattern.data(), 3);
-        if (descriptor < 0) {
-            throw std::runtime_error("cannot create a temporary file");
-        }
-        close(descriptor);
-        path_ = pattern;
-        if (!(std::ofstream(path_, std::ios::binary) << contents)) {
-            std::filesystem::remove(path_);
-            throw std::runtime_error("cannot write " + path_);
-        }
-    }
-    ~TemporaryFile() { std::filesystem::remove(path_); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 double compileSecondsOurs(const std::string& source) {
-    const double start = threadSeconds();
+    const double start = BenchMain::threadSeconds();
     if (compile(source) != 0) {
         throw std::runtime_error("the generated source did not compile");
     }
-    return threadSeconds() - start;
+    return BenchMain::threadSeconds() - start;
 }
 
 double dukSeconds(const std::string& path) {
@@ -160,7 +129,7 @@ double dukSeconds(const std::string& path) {
 
 // duk's start-up and exit: the median over runs on an empty file.
 double dukStartUp() {
-    const TemporaryFile empty("");
+    const BenchFiles::TemporaryFile empty("", ".js");
     std::vector<double> times;
     for (int run = 0; run < 21; ++run) {
         times.push_back(dukSeconds(empty.path()));
@@ -176,7 +145,7 @@ void compileAgainstDuk(benchmark::State& state) {
     double ours = 0;
     double duk = 0;
     try {
-        const TemporaryFile wrapped("function neverCalled() {\n" + source + "\n}\n");
+        const BenchFiles::TemporaryFile wrapped("function neverCalled() {\n" + source + "\n}\n", ".js");
         const double startUp = dukStartUp();
         for (auto _ : state) {
             const double seconds = compileSecondsOurs(source);

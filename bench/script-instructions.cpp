@@ -32,8 +32,7 @@ using namespace Nuvra::Script;
 namespace {
 
 std::string lastError() {
-    const String& text = getExecutive().errorText;
-    return std::string(text.data(), text.length());
+    return std::string(getExecutive().errorText.view());
 }
 
 double threadCpuSeconds() {

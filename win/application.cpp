@@ -49,8 +49,9 @@ bool Application::create(int showCommand, bool registerClass) {
     WindowClass windowClass;
     defaultWindowClass(windowClass);
     setWindowClass(windowClass);
-    if (registerClass && !registerWindowClass(windowClass))
+    if (registerClass && !registerWindowClass(windowClass)) {
         return false;
+    }
     CreateStruct createStruct;
     defaultCreateStruct(createStruct, windowClass);
     setCreateStruct(createStruct);
@@ -58,20 +59,24 @@ bool Application::create(int showCommand, bool registerClass) {
                                   static_cast<std::uint32_t>(createStruct.style), createStruct.x,
                                   createStruct.y, createStruct.cx, createStruct.cy, createStruct.hwndParent,
                                   createStruct.hMenu, createStruct.hInstance, static_cast<Window*>(this));
-    if (!created)
+    if (!created) {
         return false;
+    }
     showWindow(created, getShowCommand(showCommand));
-    if (messageManager)
+    if (messageManager != nullptr) {
         messageManager->add(this);
+    }
     return true;
 }
 
 int Application::main(int argc, char** argv) {
     messageManager = MessageManager::create();
-    if (int early = onInit(argc, argv))
+    if (int early = onInit(argc, argv)) {
         return early;
-    if (!create(SW_SHOWDEFAULT, true))
+    }
+    if (!create(SW_SHOWDEFAULT, true)) {
         return -1;
+    }
     return messageManager->messageLoop();
 }
 

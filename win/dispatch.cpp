@@ -14,8 +14,9 @@ Dispatch* Dispatch::getDispatch() {
 }
 
 HResult Dispatch::GetIDsOfNames(const char16_t* const* names, std::uint32_t nameCount, std::int32_t* ids) {
-    for (std::uint32_t i = 0; ids && i < nameCount; ++i)
+    for (std::uint32_t i = 0; ids != nullptr && i < nameCount; ++i) {
         ids[i] = 0;
+    }
     return dispatch(modeNames, 0, nullptr, nullptr, names, nameCount, ids);
 }
 

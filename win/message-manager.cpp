@@ -19,8 +19,9 @@ using RemoveNotify =
 template <class T> using ClassPool = TMemoryPoolUnifiedThreadImplement<sizeof(T)>;
 
 void dispatchIfWindow(const Message& message) {
-    if (!isWindow(message.hwnd))
+    if (!isWindow(message.hwnd)) {
         return;
+    }
     translateMessage(message);
     dispatchMessage(message);
 }
@@ -38,8 +39,9 @@ void MessageManager::registerThreadPools() {
 }
 
 MessageManager::~MessageManager() {
-    for (Node* node = windowList.getHead(); node; node = node->next)
+    for (Node* node = windowList.getHead(); node != nullptr; node = node->next) {
         node->value->onDestroy.reset();
+    }
     windowList.empty();
 }
 
@@ -77,12 +79,15 @@ bool MessageManager::offerToWindows(const Message& message) {
     std::vector<TPointer<Window>> windows;
     {
         std::lock_guard guard(lock);
-        for (Node* node = windowList.getHead(); node; node = node->next)
+        for (Node* node = windowList.getHead(); node != nullptr; node = node->next) {
             windows.push_back(node->value);
+        }
     }
-    for (auto& window : windows)
-        if (window->preTranslateMessage(message))
+    for (auto& window : windows) {
+        if (window->preTranslateMessage(message)) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -94,8 +99,9 @@ void MessageManager::destroyOldest() {
         oldest = windowList.getHead();
         window = oldest->value;
     }
-    if (window->hwnd != 0 && destroyWindow(window->hwnd))
+    if (window->hwnd != 0 && destroyWindow(window->hwnd)) {
         return;
+    }
     // A listed window without a native window would keep the loop alive for ever.
     remove(oldest);
 }
@@ -115,10 +121,11 @@ int MessageManager::messageLoop() {
         }
     }
     while (quit && !isEmpty()) {
-        if (peekMessage(message))
+        if (peekMessage(message)) {
             dispatchIfWindow(message);
-        else
+        } else {
             destroyOldest();
+        }
     }
     return exitCode;
 }

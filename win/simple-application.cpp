@@ -15,8 +15,9 @@ void SimpleApplication::setCreateStruct(CreateStruct& createStruct) {
 int SimpleApplication::main(int argc, char** argv) {
     if (singleInstance) {
         if (ForeignWindow running = findForeignWindow(className, title)) {
-            if (!noActivate)
+            if (!noActivate) {
                 activateForeignWindow(running);
+            }
             return 0;
         }
     }

@@ -11,8 +11,9 @@ WebBrowser::~WebBrowser() {
 }
 
 bool WebBrowser::createBrowser() {
-    if (!XOle::instance().initialized)
+    if (!XOle::instance().initialized) {
         return false;
+    }
     closeBrowser();
     view = WebView::create(hwnd, *this);
     return view != nullptr;
@@ -32,8 +33,9 @@ bool WebBrowser::navigate(const Kor::DataStructures::TString<char>& address) {
 LResult WebBrowser::processMessage(std::uint32_t message, WParam wParam, LParam lParam) {
     switch (message) {
     case WM_CREATE:
-        if (!createBrowser())
+        if (!createBrowser()) {
             return -1;
+        }
         postMessage(hwnd, WM_BROWSER_OPEN_URL, 0, 0);
         return 0;
     case WM_DESTROY:
@@ -109,8 +111,9 @@ void WebBrowser::titleChange(const char* text) {
 void WebBrowser::windowClosing() {
     bool cancel = false;
     WindowClosing(false, cancel);
-    if (!cancel)
+    if (!cancel) {
         destroyWindow(hwnd);
+    }
 }
 
 bool WebBrowser::contextMenu() {
@@ -119,16 +122,18 @@ bool WebBrowser::contextMenu() {
 
 HResult WebBrowser::externalLookup(const char16_t* name, std::int32_t& id) {
     Dispatch* external = GetExternal();
-    if (!external)
+    if (external == nullptr) {
         return DISP_E_UNKNOWNNAME;
+    }
     const char16_t* names[] = {name};
     return external->GetIDsOfNames(names, 1, &id);
 }
 
 HResult WebBrowser::externalInvoke(std::int32_t id, std::uint32_t argumentCount) {
     Dispatch* external = GetExternal();
-    if (!external)
+    if (external == nullptr) {
         return DISP_E_MEMBERNOTFOUND;
+    }
     DispatchParameters params{argumentCount};
     Variant result;
     return external->Invoke(id, &params, &result);

@@ -13,15 +13,17 @@ using Kor::ManagedMemory::TPointer;
 // The notifier may release itself while it runs; the copy keeps it alive until it returns.
 void notifyIfSet(const TPointer<INotify>& notifier) {
     TPointer<INotify> held = notifier;
-    if (held)
+    if (held != nullptr) {
         held->notify();
+    }
 }
 
 Window* bind(Handle hwnd, LParam lParam) {
     auto* create = reinterpret_cast<CreateStruct*>(lParam);
-    auto* window = create ? static_cast<Window*>(create->lpCreateParams) : nullptr;
-    if (!window)
+    auto* window = create != nullptr ? static_cast<Window*>(create->lpCreateParams) : nullptr;
+    if (window == nullptr) {
         return nullptr;
+    }
     static_cast<Object*>(window)->addReference();
     window->hwnd = hwnd;
     setWindowLongPtr(hwnd, 0, reinterpret_cast<std::intptr_t>(window));
@@ -53,20 +55,24 @@ bool Window::preTranslateMessage(const Message&) {
 }
 
 bool Window::destroy() {
-    if (hwnd == 0 || !isUserInterfaceThread())
+    if (hwnd == 0 || !isUserInterfaceThread()) {
         return false;
+    }
     destroyWindow(hwnd);
     return true;
 }
 
 LResult Window::windowProcedure(Handle hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
-    if (message == WM_NCCREATE)
+    if (message == WM_NCCREATE) {
         bind(hwnd, lParam);
+    }
     auto* window = reinterpret_cast<Window*>(getWindowLongPtr(hwnd, 0));
-    if (!window)
+    if (window == nullptr) {
         return defWindowProc(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY)
+    }
+    if (message == WM_NCDESTROY) {
         return unbind(window, hwnd, wParam, lParam);
+    }
     return window->processMessage(message, wParam, lParam);
 }
 

@@ -16,7 +16,7 @@ template <typename K, typename V> struct TRedBlackTreeNode {
     V value{};
 };
 
-// std::less also gives a total order for pointer keys (the assembler maps instruction nodes).
+// std::less, which also gives a total order for pointer keys.
 template <typename K> struct TRedBlackTreeLess {
     bool operator()(const K& a, const K& b) const { return std::less<K>()(a, b); }
 };

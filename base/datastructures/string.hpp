@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace Zelo::Kor::DataStructures {
@@ -61,6 +62,8 @@ public:
     const T* data() const { return reference ? reference->buffer : emptyUnits(); }
     std::uint32_t length() const { return reference ? reference->length : 0; }
     bool isEmpty() const { return length() == 0; }
+    // The units as they stand, valid until the string next changes.
+    std::basic_string_view<T> view() const { return {data(), length()}; }
     T operator[](std::uint32_t index) const { return data()[index]; }
     Reference* getReference() const { return reference.get(); }
 

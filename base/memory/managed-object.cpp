@@ -1,7 +1,9 @@
 #include "base/memory/managed-object.hpp"
 
+#include "base/memory/release-batch.hpp"
 #include "base/memory/thread-memory.hpp"
 
+#include <new>
 #include <utility>
 
 namespace Zelo::Kor::ManagedMemory {
@@ -34,6 +36,8 @@ namespace {
 // How far the shortcut of lossCheck looks: links to follow, and link nodes to read in all.
 constexpr int nearbyDepth = 8;
 constexpr int nearbyBudget = 32;
+// Frees that can wait in the queue before it must grow.
+constexpr std::size_t reservedPendingFrees = 256;
 
 } // namespace
 
@@ -64,14 +68,20 @@ int Object::searchKeeper(int depth, int budget) const noexcept {
 
 // Most objects that lose their last count are still held by members of a live object a few
 // links away; that is seen without a stamp or a full walk.
+// Where none is near, the thread may leave the judgement to a release batch.
 void Object::lossCheck() {
     if (pointerXList == nullptr) {
         freeMemory();
         return;
     }
-    if (searchKeeper(nearbyDepth, nearbyBudget) != keeperFound) {
-        collectCycle();
+    ++threadMemory.lossChecksSinceBatch;
+    if (searchKeeper(nearbyDepth, nearbyBudget) == keeperFound) {
+        return;
     }
+    if (deleteMemory != nullptr && ReleaseBatch::tryDefer(this)) {
+        return;
+    }
+    collectCycle();
 }
 
 void Object::unlinkPointerX(PointerXNode* node) {
@@ -102,7 +112,14 @@ void Object::relinkPointerX(PointerXNode* node, Object* newObject, void* newTarg
 }
 
 void Object::collectCycle() {
-    if (isUnreachable(nextCycleStamp())) {
+    bool unreachable = false;
+    try {
+        unreachable = isUnreachable(nextCycleStamp());
+    } catch (const std::bad_alloc&) {
+        // No memory for the walk (releases run while a failed allocation unwinds): the object
+        // is kept, as a reachable one would be; a leak is better than a throw from a release.
+    }
+    if (unreachable) {
         clearBackLinks();
         freeMemory();
     }
@@ -145,9 +162,23 @@ void Object::freeMemory() {
     ThreadScratch& scratch = threadScratch();
     if (scratch.freeing) {
         // The queue owns the free from now on: with a null deleteMemory the waiting object
-        // cannot be queued a second time by a release that reaches it before its turn.
-        scratch.pendingFrees.push_back({this, std::exchange(deleteMemory, nullptr)});
+        // cannot be queued a second time by a release that reaches it before its turn. With no
+        // memory to queue it (a failed allocation unwinding), it is freed at once, nested.
+        const DeleteMemory free = std::exchange(deleteMemory, nullptr);
+        try {
+            scratch.pendingFrees.push_back({this, free});
+        } catch (const std::bad_alloc&) {
+            deleteMemory = free;
+            free(memoryThis);
+        }
         return;
+    }
+    // Room kept ahead, so that frees made while memory is short rarely need more.
+    if (scratch.pendingFrees.capacity() < reservedPendingFrees) {
+        try {
+            scratch.pendingFrees.reserve(reservedPendingFrees);
+        } catch (const std::bad_alloc&) {
+        }
     }
     scratch.freeing = true;
     try {

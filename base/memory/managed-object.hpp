@@ -34,12 +34,20 @@ public:
     // A copy is a new object: it shares neither counts nor back-links with its source.
     Object(const Object&) noexcept {}
     Object& operator=(const Object&) noexcept { return *this; }
-    // A root that goes away leaves no member pointing at freed memory.
+    // A root that goes away leaves no member pointing at freed memory, and an object that
+    // waits for a release batch and is destroyed outright leaves the batch.
     ~Object() {
         if (pointerXList != nullptr) {
             clearBackLinks();
         }
+        if (referenceCount >= waitingHold) {
+            leaveReleaseBatch();
+        }
     }
+
+    // The count that the candidate list of a release batch holds on a waiting object: far
+    // above any real count, so that it tells a waiting object apart.
+    static constexpr std::int32_t waitingHold = std::int32_t{1} << 30;
 
     void addReference() noexcept { ++referenceCount; }
 
@@ -74,12 +82,15 @@ public:
     void lossCheck();
 
 private:
+    friend class ReleaseBatch;
+
     // A root (no deleteMemory) or an object with counts keeps whatever its members link to.
     static bool keepsTargets(const Object* owner) noexcept {
         return owner->deleteMemory == nullptr || owner->referenceCount != 0;
     }
     static constexpr int keeperFound = -2; // below zero, like a spent budget
     int searchKeeper(int depth, int budget) const noexcept;
+    void leaveReleaseBatch() noexcept;
     void removePointerX(PointerXNode* node) noexcept;
     void clearBackLinks() noexcept;
 };

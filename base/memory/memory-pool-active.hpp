@@ -35,6 +35,7 @@ public:
 
     // A constructed T with a zero count that nothing links to.
     static T* newMemory() {
+        ++threadMemory.pooledObjects;
         auto* pool = static_cast<MemoryPool*>(slotLookup(slotIndex, &registerThread));
         if (pool == nullptr) {
             return objectOf(makeNode());
@@ -44,6 +45,7 @@ public:
 
     static void deleteMemory(void* memoryThis) {
         T* object = static_cast<T*>(memoryThis);
+        --threadMemory.pooledObjects;
         MemoryPool* pool = poolForFree(slotIndex, typeName(), &registerThread);
         if (pool == nullptr) {
             releaseNode(object);
@@ -60,7 +62,9 @@ public:
     }
 
     static void pushFree(MemoryPool& pool, T* object) {
-        reset(object);
+        if (!reset(object)) {
+            return;
+        }
         if (pool.push(linkOf(object))) {
             releaseChain(pool.detachTrimChain());
         }
@@ -120,14 +124,21 @@ private:
         }
     }
 
-    static void reset(T* object) {
+    // False when the object could not be built again for lack of memory: its block is then back
+    // in the size class. A free must not throw, least of all while a failed allocation unwinds.
+    static bool reset(T* object) {
         if constexpr (requires { object->memoryPoolReset(); }) {
             object->memoryPoolReset();
         } else {
             void* link = linkOf(object);
             std::destroy_at(object);
-            constructAt(link);
+            try {
+                constructAt(link);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
         }
+        return true;
     }
 
     // Objects released by a destructor here may come back to this same pool; the loop

@@ -1,6 +1,7 @@
 #include "base/memory/thread-memory.hpp"
 
 #include "base/memory/process-registry.hpp"
+#include "base/memory/release-batch.hpp"
 
 #include <pthread.h>
 
@@ -65,9 +66,12 @@ void threadMemoryBegin() {
 void threadMemoryEnd() {
     ThreadMemory& memory = threadMemory;
     if (memory.cleanupLists != nullptr) {
-        // Highest level first; whatever a destroy registers anew is run in its turn.
+        // Highest level first; whatever a destroy registers anew is run in its turn. Values
+        // waiting for a release batch go while the pools they return to still exist.
+        releaseDeferredNow();
         while (CleanupEntry** list = cleanupListHighest(memory.cleanupLists)) {
             cleanupListRun(*list);
+            releaseDeferredNow();
         }
         delete[] memory.cleanupLists;
         memory.cleanupLists = nullptr;
@@ -219,6 +223,20 @@ std::int64_t nextCycleStamp() {
     return ++memory.cycleStamp;
 }
 
+std::int64_t reserveCycleStamps(std::int64_t count) {
+    ThreadMemory& memory = threadMemory;
+    if (memory.cycleStamp + count < memory.cycleStampLimit) {
+        const std::int64_t first = memory.cycleStamp + 1;
+        memory.cycleStamp += count;
+        return first;
+    }
+    const std::int64_t block = count < cycleStampBlock ? cycleStampBlock : count + 1;
+    const std::int64_t base = cycleStampCounter.fetch_add(block, std::memory_order_relaxed);
+    memory.cycleStamp = base + count;
+    memory.cycleStampLimit = base + block;
+    return base + 1;
+}
+
 ThreadScratch& threadScratch() {
     ThreadMemory& memory = threadMemory;
     if (memory.scratch == nullptr) {
@@ -229,7 +247,8 @@ ThreadScratch& threadScratch() {
 
 void threadScratchTrim() noexcept {
     ThreadMemory& memory = threadMemory;
-    if (memory.cleanupLists == nullptr && memory.scratch != nullptr && !memory.scratch->freeing) {
+    if (memory.cleanupLists == nullptr && memory.scratch != nullptr && !memory.scratch->freeing &&
+        !memory.scratch->collecting && memory.scratch->lossCandidates.empty()) {
         delete memory.scratch;
         memory.scratch = nullptr;
     }

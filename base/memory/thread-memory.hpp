@@ -3,7 +3,9 @@
 #include "base/memory/managed-object.hpp"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Zelo::Kor::ManagedMemory {
@@ -36,7 +38,19 @@ struct PendingFree {
 struct ThreadScratch {
     std::vector<Object*> reachWork;
     std::vector<PendingFree> pendingFrees;
+    // Values whose loss check waits for the next release batch; each holds the waiting count.
+    std::vector<Object*> lossCandidates;
+    // Work lists of a release batch (see release-batch.cpp).
+    std::vector<Object*> batchRegion;
+    std::vector<Object*> batchGarbage;
+    std::vector<std::int64_t> batchChunks;
+    std::vector<std::pair<std::size_t, std::size_t>> batchLinks;
+    std::vector<std::size_t> batchOffsets;
+    std::vector<std::size_t> batchTargets;
+    std::vector<std::size_t> batchWork;
+    std::vector<char> batchReached;
     bool freeing = false;
+    bool collecting = false;
 };
 
 // The per-thread record: slot array, destroy lists and cycle stamps. All zero in a new
@@ -48,6 +62,16 @@ struct ThreadMemory {
     std::int64_t cycleStamp;
     std::int64_t cycleStampLimit;
     ThreadScratch* scratch;
+    // Open scopes that let loss checks of plain values wait for a batch, and live values that
+    // hold an outside resource, which make every check immediate again.
+    std::int32_t deferredReleaseScopes;
+    std::int32_t outsideResourceHolds;
+    // Loss checks since the last release batch, and the count that starts the next one.
+    std::int64_t lossChecksSinceBatch;
+    std::int64_t batchThreshold;
+    // Values handed out by the typed pools less those returned, now and after the last batch.
+    std::int64_t pooledObjects;
+    std::int64_t pooledAfterBatch;
 };
 
 extern thread_local constinit ThreadMemory threadMemory;
@@ -86,6 +110,8 @@ void threadRegister(const char* typeName, std::atomic<std::uint32_t>& slotIndex,
 
 // The next cycle stamp of the calling thread, unique in the process.
 std::int64_t nextCycleStamp();
+// The first of `count` consecutive stamps that no other test or thread will use.
+std::int64_t reserveCycleStamps(std::int64_t count);
 ThreadScratch& threadScratch();
 // Frees the scratch lists of a thread that has left, once no release is running.
 void threadScratchTrim() noexcept;

@@ -10,8 +10,9 @@ Network_::Network_() {
     // Sends use MSG_NOSIGNAL already; ignoring the signal also covers writes through other
     // paths to a socket whose peer is gone. A disposition the host chose is left alone.
     struct sigaction current {};
-    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
         std::signal(SIGPIPE, SIG_IGN);
+    }
     started = true;
 }
 

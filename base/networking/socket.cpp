@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Zelo::Kor::Networking {
 
@@ -33,15 +35,18 @@ int pollOne(int descriptor, short events, std::chrono::microseconds timeout) {
         pollfd entry{descriptor, events, 0};
         auto left =
             std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() < 0)
+        if (left.count() < 0) {
             left = std::chrono::nanoseconds(0);
+        }
         timespec limit{static_cast<time_t>(left.count() / 1000000000),
                        static_cast<long>(left.count() % 1000000000)};
         int result = ppoll(&entry, 1, &limit, nullptr);
-        if (result < 0 && errno == EINTR)
+        if (result < 0 && errno == EINTR) {
             continue;
-        if (result <= 0)
+        }
+        if (result <= 0) {
             return result < 0 ? -1 : 0;
+        }
         return entry.revents & POLLNVAL ? -1 : 1;
     }
 }
@@ -49,14 +54,18 @@ int pollOne(int descriptor, short events, std::chrono::microseconds timeout) {
 // A connect interrupted by a signal goes on in the background; its outcome is read once the
 // socket turns writable.
 bool connectDescriptor(int descriptor, const sockaddr_in& address) {
-    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+    if (::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
         return true;
-    if (errno != EINTR)
+    }
+    if (errno != EINTR) {
         return false;
+    }
     pollfd entry{descriptor, POLLOUT, 0};
-    while (poll(&entry, 1, -1) < 0)
-        if (errno != EINTR)
+    while (poll(&entry, 1, -1) < 0) {
+        if (errno != EINTR) {
             return false;
+        }
+    }
     int error = 0;
     socklen_t length = sizeof(error);
     return getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
@@ -69,28 +78,23 @@ bool bindDescriptor(int descriptor, const sockaddr_in& address) {
     return ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
 }
 
-void closeDescriptor(int descriptor) {
-    shutdown(descriptor, SHUT_RDWR);
-    ::close(descriptor);
-}
-
-// The IPv4 addresses of a host in the resolver's order; empty when the look-up fails.
-struct AddressList {
-    addrinfo* head = nullptr;
-    explicit AddressList(const char* host) {
-        addrinfo hints{};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        if (getaddrinfo(host, nullptr, &hints, &head) != 0)
-            head = nullptr;
-    }
-    ~AddressList() {
-        if (head)
-            freeaddrinfo(head);
-    }
-    AddressList(const AddressList&) = delete;
-    AddressList& operator=(const AddressList&) = delete;
+struct AddressListFree {
+    void operator()(addrinfo* head) const noexcept { freeaddrinfo(head); }
 };
+
+// The IPv4 addresses of a host in the resolver's order; null when the look-up fails.
+using AddressList = std::unique_ptr<addrinfo, AddressListFree>;
+
+AddressList resolve(const char* host) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* head = nullptr;
+    if (getaddrinfo(host, nullptr, &hints, &head) != 0) {
+        return nullptr;
+    }
+    return AddressList(head);
+}
 
 } // namespace
 
@@ -115,101 +119,115 @@ bool Socket::bindIPv4(const IPAddress4& endpoint) {
 }
 
 bool Socket::open(const DataStructures::TString<char>& text, Attach attach) {
-    if (!Network_::getInstance()->started)
+    if (!Network_::getInstance()->started) {
         return false;
+    }
     SocketAddressText parsed;
-    if (!parseSocketAddress(text, parsed))
+    if (!parseSocketAddress(text, parsed)) {
         return false;
-    if (parsed.isDirect)
+    }
+    if (parsed.isDirect) {
         return attachIPv4(parsed.endpoint, attach);
-    AddressList addresses(parsed.host.data());
-    for (addrinfo* entry = addresses.head; entry; entry = entry->ai_next) {
-        if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in))
+    }
+    const AddressList addresses = resolve(parsed.host.data());
+    for (const addrinfo* entry = addresses.get(); entry != nullptr; entry = entry->ai_next) {
+        if (entry->ai_family != AF_INET || entry->ai_addrlen < sizeof(sockaddr_in)) {
             continue;
+        }
         IPAddress4 endpoint;
         std::memcpy(endpoint.ip.bytes, &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr, 4);
         endpoint.port = parsed.port;
-        if (attachIPv4(endpoint, attach))
+        if (attachIPv4(endpoint, attach)) {
             return true;
+        }
     }
     return false;
 }
 
 bool Socket::attachIPv4(const IPAddress4& endpoint, Attach attach) {
     close();
-    if (!Network_::getInstance()->started)
-        return false;
-    int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (descriptor < 0)
-        return false;
-    sockaddr_in target = toSockaddr(endpoint);
-    bool attached = attach == Attach::connect ? connectDescriptor(descriptor, target)
-                                              : bindDescriptor(descriptor, target);
-    if (!attached) {
-        ::close(descriptor);
+    if (!Network_::getInstance()->started) {
         return false;
     }
-    socketCell = descriptor;
+    System::FileDescriptor made(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!made.isOpen()) {
+        return false;
+    }
+    const sockaddr_in target = toSockaddr(endpoint);
+    const bool attached = attach == Attach::connect ? connectDescriptor(made.get(), target)
+                                                    : bindDescriptor(made.get(), target);
+    if (!attached) {
+        return false;
+    }
+    descriptor = std::move(made);
     address.ip = endpoint.ip;
     address.port = endpoint.port;
     return true;
 }
 
 bool Socket::listen(std::uint16_t backlog) {
-    if (socketCell < 0)
+    if (!descriptor.isOpen()) {
         return false;
-    return ::listen(socketCell, backlog) == 0;
+    }
+    return ::listen(descriptor.get(), backlog) == 0;
 }
 
 bool Socket::accept(Socket& into) {
     into.close();
-    if (socketCell < 0)
+    if (!descriptor.isOpen()) {
         return false;
+    }
     sockaddr_in peer{};
-    int descriptor;
+    int accepted = -1;
     do {
         socklen_t length = sizeof(peer);
-        descriptor = accept4(socketCell, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-    } while (descriptor < 0 && errno == EINTR);
-    if (descriptor < 0)
+        accepted = accept4(descriptor.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    } while (accepted < 0 && errno == EINTR);
+    if (accepted < 0) {
         return false;
-    into.socketCell = descriptor;
+    }
+    into.descriptor.reset(accepted);
     std::memcpy(into.address.ip.bytes, &peer.sin_addr, 4);
     into.address.port = ntohs(peer.sin_port);
     return true;
 }
 
 std::uint32_t Socket::read(void* output, std::uint32_t size) {
-    if (socketCell < 0)
+    if (!descriptor.isOpen()) {
         return 0;
+    }
     ssize_t received;
     do {
-        received = recv(socketCell, output, size, 0);
+        received = recv(descriptor.get(), output, size, 0);
     } while (received < 0 && errno == EINTR);
     return received < 0 ? 0 : static_cast<std::uint32_t>(received);
 }
 
 std::uint32_t Socket::write(const void* input, std::uint32_t size) {
-    if (socketCell < 0)
+    if (!descriptor.isOpen()) {
         return 0;
+    }
     auto* bytes = static_cast<const std::uint8_t*>(input);
     std::uint32_t sent = 0;
     while (sent < size) {
         // MSG_NOSIGNAL: a peer that has gone reports EPIPE here instead of ending the process.
-        ssize_t count = send(socketCell, bytes + sent, size - sent, MSG_NOSIGNAL);
-        if (count < 0 && errno == EINTR)
+        ssize_t count = send(descriptor.get(), bytes + sent, size - sent, MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR) {
             continue;
-        if (count <= 0)
+        }
+        if (count <= 0) {
             break;
+        }
         sent += static_cast<std::uint32_t>(count);
     }
     return sent;
 }
 
 int Socket::wait(short events, std::uint16_t seconds, std::uint16_t microseconds) {
-    if (socketCell < 0)
+    if (!descriptor.isOpen()) {
         return -1;
-    return pollOne(socketCell, events,
+    }
+    return pollOne(descriptor.get(), events,
                    std::chrono::seconds(seconds) + std::chrono::microseconds(microseconds));
 }
 
@@ -222,17 +240,19 @@ int Socket::waitToWrite(std::uint16_t seconds, std::uint16_t microseconds) {
 }
 
 void Socket::cutPartnerOf(Socket& socket) {
-    if (!socket.link)
+    if (socket.link == nullptr) {
         return;
-    socket.link->socketCell = -1;
+    }
+    // The partner's number is closed (or kept) by this side alone.
+    socket.link->descriptor.release();
     socket.link->link = nullptr;
     socket.link = nullptr;
 }
 
 void Socket::close() {
-    if (socketCell >= 0) {
-        closeDescriptor(socketCell);
-        socketCell = -1;
+    if (descriptor.isOpen()) {
+        shutdown(descriptor.get(), SHUT_RDWR);
+        descriptor.reset();
     }
     address.clear();
     cutPartnerOf(*this);
@@ -241,14 +261,13 @@ void Socket::close() {
 void Socket::becomeOwner(Socket& other) {
     close();
     cutPartnerOf(other);
-    socketCell = other.socketCell;
-    other.socketCell = -1;
+    descriptor = std::move(other.descriptor);
 }
 
 void Socket::linkOwner(Socket& other) {
     close();
     cutPartnerOf(other);
-    socketCell = other.socketCell;
+    descriptor.reset(other.descriptor.get());
     link = &other;
     other.link = this;
 }
@@ -259,12 +278,12 @@ void Socket::unLinkOwner() {
 
 void Socket::transferOwner(Socket& other) {
     close();
-    socketCell = other.socketCell;
+    descriptor = std::move(other.descriptor);
     link = other.link;
-    other.socketCell = -1;
     other.link = nullptr;
-    if (link)
+    if (link != nullptr) {
         link->link = this;
+    }
 }
 
 } // namespace Zelo::Kor::Networking

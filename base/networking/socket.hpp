@@ -4,6 +4,7 @@
 #include "base/networking/ip-address.hpp"
 #include "base/stream/i-read.hpp"
 #include "base/stream/i-write.hpp"
+#include "base/system/file-descriptor.hpp"
 
 #include <cstdint>
 
@@ -44,7 +45,7 @@ public:
     void unLinkOwner();
 
     // The descriptor, -1 when closed.
-    int getHandle() const { return socketCell; }
+    int getHandle() const { return descriptor.get(); }
     Socket* getLink() const { return link; }
     // The endpoint of the last successful connect, bind or accept; zero when closed.
     const IPAddress4& getAddress() const { return address; }
@@ -56,7 +57,7 @@ private:
     int wait(short events, std::uint16_t seconds, std::uint16_t microseconds);
     void cutPartnerOf(Socket& socket);
 
-    int socketCell = -1;
+    System::FileDescriptor descriptor;
     Socket* link = nullptr;
     IPAddress4 address;
 };

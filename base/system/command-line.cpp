@@ -17,8 +17,9 @@ bool isBlank(char c) {
 // backslash takes the next character with it, so an escaped quote does not close.
 const char* skipQuoted(const char* at) {
     while (*at && *at != '"') {
-        if (*at == '\\' && at[1])
+        if (*at == '\\' && at[1]) {
             ++at;
+        }
         ++at;
     }
     return *at ? at + 1 : at;
@@ -26,15 +27,17 @@ const char* skipQuoted(const char* at) {
 
 // Returns the end of the word that begins at a non-blank character.
 const char* wordEnd(const char* at) {
-    if (*at == '"')
+    if (*at == '"') {
         return skipQuoted(at + 1);
+    }
     while (*at && !isBlank(*at)) {
-        if (*at == '\\')
+        if (*at == '\\') {
             at += at[1] ? 2 : 1;
-        else if (*at == '"')
+        } else if (*at == '"') {
             at = skipQuoted(at + 1);
-        else
+        } else {
             ++at;
+        }
     }
     return at;
 }
@@ -42,10 +45,12 @@ const char* wordEnd(const char* at) {
 template <class TVisit> void forEachWord(const char* text, TVisit visit) {
     const char* at = text;
     for (;;) {
-        while (isBlank(*at))
+        while (isBlank(*at)) {
             ++at;
-        if (!*at)
+        }
+        if (!*at) {
             return;
+        }
         const char* end = wordEnd(at);
         visit(at, end);
         at = end;
@@ -72,13 +77,15 @@ std::vector<std::string> processArguments() {
     std::vector<std::string> arguments;
     for (std::size_t at = 0; at < all.size();) {
         std::size_t end = all.find('\0', at);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
             end = all.size();
+        }
         arguments.emplace_back(all, at, end - at);
         at = end + 1;
     }
-    if (!arguments.empty())
+    if (!arguments.empty()) {
         arguments.erase(arguments.begin());
+    }
     return arguments;
 }
 
@@ -87,8 +94,9 @@ std::vector<std::string> processArguments() {
 void splitCommandLine(bool store, const char* text, std::uint32_t& count, char** argv) {
     count = 1;
     forEachWord(text, [&](const char* begin, const char* end) {
-        if (store)
+        if (store) {
             argv[count] = copyOf(begin, static_cast<std::size_t>(end - begin));
+        }
         ++count;
     });
 }
@@ -107,12 +115,14 @@ void unescapeArgument(char* argument) {
             std::memset(out, '\\', run / 2);
             out += run / 2;
             in += run + 1;
-            if (run % 2)
+            if (run % 2) {
                 *out++ = '"';
+            }
             continue;
         }
-        if (*in != '"')
+        if (*in != '"') {
             *out++ = *in;
+        }
         ++in;
     }
     *out = 0;
@@ -135,8 +145,9 @@ void getArgcArgv(int& argc, char**& argv) {
     argc = static_cast<int>(arguments.size());
     argv = new char*[arguments.size() + 1]();
     try {
-        for (std::size_t i = 0; i < arguments.size(); ++i)
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
             argv[i] = copyOf(arguments[i].data(), arguments[i].size());
+        }
     } catch (...) {
         freeArgcArgv(argc, argv);
         throw;
@@ -144,10 +155,12 @@ void getArgcArgv(int& argc, char**& argv) {
 }
 
 void freeArgcArgv(int argc, char** argv) {
-    if (!argv)
+    if (argv == nullptr) {
         return;
-    for (int i = 0; i < argc; ++i)
+    }
+    for (int i = 0; i < argc; ++i) {
         delete[] argv[i];
+    }
     delete[] argv;
 }
 

@@ -16,16 +16,18 @@ DateTime::DateTime() {
 }
 
 bool DateTime::fromUnixTime(std::int64_t seconds) {
-    if (seconds < -unixEpochSeconds || seconds > largestFileTimeSeconds - unixEpochSeconds)
+    if (seconds < -unixEpochSeconds || seconds > largestFileTimeSeconds - unixEpochSeconds) {
         return false;
+    }
     std::uint64_t fileTime = static_cast<std::uint64_t>(seconds + unixEpochSeconds) * fileTimeUnitsPerSecond;
     return fileTimeToSystemTime(fileTime, time);
 }
 
 std::optional<std::int64_t> DateTime::toUnixTime() const {
     std::uint64_t fileTime;
-    if (!systemTimeToFileTime(time, fileTime))
+    if (!systemTimeToFileTime(time, fileTime)) {
         return std::nullopt;
+    }
     return static_cast<std::int64_t>(fileTime / fileTimeUnitsPerSecond) - unixEpochSeconds;
 }
 

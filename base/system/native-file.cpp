@@ -26,7 +26,7 @@ bool copyBytes(int source, ReplacementFile& target) {
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (count < 0 || !target.write(block, size_t(count))) {
+        if (count < 0 || !target.write(block, static_cast<std::size_t>(count))) {
             return false;
         }
     }
@@ -122,10 +122,10 @@ bool copyFileAs(const std::string& source, const std::string& target, Replacemen
 bool readLinkContent(const std::string& link, std::string& content) {
     char buffer[4096];
     ssize_t length = readlink(link.c_str(), buffer, sizeof buffer);
-    if (length < 0 || size_t(length) >= sizeof buffer) {
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
         return false;
     }
-    content.assign(buffer, size_t(length));
+    content.assign(buffer, static_cast<std::size_t>(length));
     return true;
 }
 
@@ -195,7 +195,8 @@ bool makeDirectories(const std::string& path) {
         return isDirectory(folder) || ::mkdir(folder.c_str(), 0777) == 0 ||
                (errno == EEXIST && isDirectory(folder));
     };
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         if (!makeOne(path.substr(0, slash))) {
             return false;
         }

@@ -15,7 +15,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 }
 
 PatternParts splitPattern(const std::string& pattern) {
-    size_t slash = pattern.rfind('/');
+    std::size_t slash = pattern.rfind('/');
     if (slash == std::string::npos) {
         return {".", pattern};
     }
@@ -24,24 +24,24 @@ PatternParts splitPattern(const std::string& pattern) {
 
 namespace {
 
-size_t lastSeparator(std::string_view path) {
+std::size_t lastSeparator(std::string_view path) {
     return path.find_last_of("/\\");
 }
 
 } // namespace
 
 std::string_view fileNameOf(std::string_view path) {
-    size_t separator = lastSeparator(path);
+    std::size_t separator = lastSeparator(path);
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 std::string_view filePathOf(std::string_view path) {
-    size_t separator = lastSeparator(path);
+    std::size_t separator = lastSeparator(path);
     return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator);
 }
 
 std::string_view filePathWithSeparatorOf(std::string_view path) {
-    size_t separator = lastSeparator(path);
+    std::size_t separator = lastSeparator(path);
     return separator == std::string_view::npos ? std::string_view() : path.substr(0, separator + 1);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -32,9 +33,9 @@ std::string findProgram(const std::string& name) {
     }
     const char* path = getenv("PATH");
     std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
+    std::size_t start = 0;
     while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
+        std::size_t end = folders.find(':', start);
         if (end == std::string::npos) {
             end = folders.size();
         }
@@ -51,39 +52,43 @@ std::string findProgram(const std::string& name) {
     return {};
 }
 
-class SpawnSetup {
-public:
-    explicit SpawnSetup(StandardStreams streams) {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-        if (streams == StandardStreams::discard) {
-            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        }
-        posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-        sigset_t none;
-        sigemptyset(&none);
-        sigset_t all;
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+struct FileActionsDestroy {
+    void operator()(posix_spawn_file_actions_t* actions) const noexcept {
+        posix_spawn_file_actions_destroy(actions);
     }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
 };
+struct AttributesDestroy {
+    void operator()(posix_spawnattr_t* attributes) const noexcept { posix_spawnattr_destroy(attributes); }
+};
+
+// Own a spawn set-up initialised in place; it is destroyed when the owner goes.
+using ScopedFileActions = std::unique_ptr<posix_spawn_file_actions_t, FileActionsDestroy>;
+using ScopedAttributes = std::unique_ptr<posix_spawnattr_t, AttributesDestroy>;
+
+// Descriptors other than 0-2 are not inherited; discarded streams read and write /dev/null.
+void setUpStreams(posix_spawn_file_actions_t* actions, StandardStreams streams) {
+    if (streams == StandardStreams::discard) {
+        posix_spawn_file_actions_addopen(actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addclosefrom_np(actions, 3);
+}
+
+// The child starts with no signal blocked and every disposition at its default.
+void setUpSignals(posix_spawnattr_t* attributes) {
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(attributes, &none);
+    posix_spawnattr_setsigdefault(attributes, &all);
+    posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
 
 bool isZombie(pid_t process) {
     char name[64];
-    snprintf(name, sizeof name, "/proc/%d/stat", int(process));
+    snprintf(name, sizeof name, "/proc/%d/stat", static_cast<int>(process));
     Stream::ScopedFile stat(fopen(name, "re"));
     char line[512];
     if (stat == nullptr || fgets(line, sizeof line, stat.get()) == nullptr) {
@@ -105,18 +110,29 @@ pid_t spawnProgram(const std::vector<std::string>& arguments, StandardStreams st
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    SpawnSetup setup(streams);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        return -1;
+    }
+    const ScopedFileActions actionsOwner(&actions);
+    setUpStreams(&actions, streams);
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        return -1;
+    }
+    const ScopedAttributes attributesOwner(&attributes);
+    setUpSignals(&attributes);
     std::lock_guard<std::mutex> lock(Shell::environmentMutex());
     std::string program = findProgram(arguments[0]);
     pid_t child = -1;
     if (program.empty() ||
-        posix_spawn(&child, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) != 0) {
+        posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ) != 0) {
         return -1;
     }
     return child;
 }
 
-uint32_t waitForExitCode(pid_t child) {
+std::uint32_t waitForExitCode(pid_t child) {
     int status = 0;
     pid_t result;
     do {
@@ -126,9 +142,9 @@ uint32_t waitForExitCode(pid_t child) {
         return exitCodeCannotStart;
     }
     if (WIFSIGNALED(status)) {
-        return 128 + uint32_t(WTERMSIG(status));
+        return 128 + static_cast<std::uint32_t>(WTERMSIG(status));
     }
-    return uint32_t(WEXITSTATUS(status));
+    return static_cast<std::uint32_t>(WEXITSTATUS(status));
 }
 
 bool hasProcessEnded(pid_t process) {

@@ -8,7 +8,7 @@
 namespace Zelo::Kor::System {
 
 // What a program that cannot be started reports, as shells do.
-inline constexpr uint32_t exitCodeCannotStart = 127;
+inline constexpr std::uint32_t exitCodeCannotStart = 127;
 
 enum class StandardStreams { inherit, discard };
 
@@ -17,7 +17,7 @@ enum class StandardStreams { inherit, discard };
 pid_t spawnProgram(const std::vector<std::string>& arguments, StandardStreams streams);
 
 // Waits for a child and gives its exit status, or 128 + the signal that ended it.
-uint32_t waitForExitCode(pid_t child);
+std::uint32_t waitForExitCode(pid_t child);
 
 // True when the process has ended (a child of ours is reaped here) or cannot be seen.
 bool hasProcessEnded(pid_t process);

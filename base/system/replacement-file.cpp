@@ -15,12 +15,12 @@ namespace Zelo::Kor::System {
 
 namespace {
 
-uint64_t nextTemporaryNumber() {
-    static std::atomic<uint64_t> counter{0};
+std::uint64_t nextTemporaryNumber() {
+    static std::atomic<std::uint64_t> counter{0};
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    uint64_t value =
-        counter.fetch_add(1) + (uint64_t(getpid()) << 40) + uint64_t(now.tv_nsec) * 0x9E3779B97F4A7C15u;
+    std::uint64_t value = counter.fetch_add(1) + (static_cast<std::uint64_t>(getpid()) << 40) +
+                          static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u;
     // splitmix64 finaliser: neighbouring inputs give unrelated names
     value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9u;
     value = (value ^ (value >> 27)) * 0x94D049BB133111EBu;
@@ -119,7 +119,7 @@ bool ReplacementFile::openInPlace() {
     return stream != nullptr;
 }
 
-bool ReplacementFile::write(const void* data, size_t size) {
+bool ReplacementFile::write(const void* data, std::size_t size) {
     if (stream == nullptr || failed) {
         return false;
     }

@@ -24,7 +24,7 @@ public:
 
     bool isOpen() const { return stream != nullptr; }
     FILE* getStream() const { return stream.get(); }
-    bool write(const void* data, size_t size);
+    bool write(const void* data, std::size_t size);
     // Gives the result the mode and times of a file that is copied.
     void keepAttributesOf(const struct stat& source);
     bool commit();

@@ -52,7 +52,7 @@ int compareLastWriteTime(const char* a, const char* b) {
     bool hasA = lastWriteTime(a, timeA);
     bool hasB = lastWriteTime(b, timeB);
     if (!hasA || !hasB) {
-        return int(hasA) - int(hasB);
+        return static_cast<int>(hasA) - static_cast<int>(hasB);
     }
     return compare(timeA, timeB);
 }

@@ -13,7 +13,7 @@ namespace Zelo::Kor::System {
 struct ShellFind::Record {
     std::string folder;
     std::vector<Native::FolderEntry> entries;
-    size_t position = 0;
+    std::size_t position = 0;
     bool searching = false;
     std::string currentName;
     std::optional<bool> readOnly;

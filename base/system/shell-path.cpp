@@ -12,7 +12,7 @@ namespace {
 
 using DataStructures::TString;
 
-constexpr size_t pathLimit = 4096;
+constexpr std::size_t pathLimit = 4096;
 
 TString<char> textOf(std::string_view text) {
     return text.empty() ? TString<char>()
@@ -23,7 +23,7 @@ std::string_view viewOf(const char* text) {
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-size_t lastDot(std::string_view name) {
+std::size_t lastDot(std::string_view name) {
     return name.rfind('.');
 }
 
@@ -39,7 +39,7 @@ TString<char> getFileName(const char* path) {
 
 TString<char> getFileExtension(const char* name) {
     std::string_view text = viewOf(name);
-    size_t dot = lastDot(text);
+    std::size_t dot = lastDot(text);
     return dot == std::string_view::npos ? TString<char>() : textOf(text.substr(dot + 1));
 }
 
@@ -89,7 +89,7 @@ TString<char> getPathExecutable() {
     if (length <= 0) {
         return getCwd();
     }
-    std::string_view folder = filePathOf(std::string_view(buffer, size_t(length)));
+    std::string_view folder = filePathOf(std::string_view(buffer, static_cast<std::size_t>(length)));
     if (folder.empty()) {
         // The executable lies in the root folder.
         return textOf("/");

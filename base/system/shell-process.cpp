@@ -16,22 +16,22 @@ pid_t start(const char* commandLine, StandardStreams streams) {
     return spawnProgram(Application::splitArguments(commandLine != nullptr ? commandLine : ""), streams);
 }
 
-uint32_t run(const char* commandLine, StandardStreams streams) {
+std::uint32_t run(const char* commandLine, StandardStreams streams) {
     pid_t child = start(commandLine, streams);
     return child < 0 ? exitCodeCannotStart : waitForExitCode(child);
 }
 
-uint32_t startWithoutWaiting(const char* commandLine, StandardStreams streams) {
+std::uint32_t startWithoutWaiting(const char* commandLine, StandardStreams streams) {
     pid_t child = start(commandLine, streams);
-    return child < 0 ? 0 : uint32_t(child);
+    return child < 0 ? 0 : static_cast<std::uint32_t>(child);
 }
 
 // Ids outside 1..INT_MAX would name process groups or every process.
-bool isSignallable(uint32_t processId) {
-    return processId >= 1 && processId <= uint32_t(INT_MAX);
+bool isSignallable(std::uint32_t processId) {
+    return processId >= 1 && processId <= static_cast<std::uint32_t>(INT_MAX);
 }
 
-bool waitUntilEnded(pid_t process, uint32_t timeoutMilliseconds) {
+bool waitUntilEnded(pid_t process, std::uint32_t timeoutMilliseconds) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
     while (!hasProcessEnded(process)) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -44,37 +44,37 @@ bool waitUntilEnded(pid_t process, uint32_t timeoutMilliseconds) {
 
 } // namespace
 
-uint32_t execute(const char* commandLine) {
+std::uint32_t execute(const char* commandLine) {
     return run(commandLine, StandardStreams::inherit);
 }
 
-uint32_t executeHidden(const char* commandLine) {
+std::uint32_t executeHidden(const char* commandLine) {
     return run(commandLine, StandardStreams::discard);
 }
 
-uint32_t executeNoWait(const char* commandLine) {
+std::uint32_t executeNoWait(const char* commandLine) {
     return startWithoutWaiting(commandLine, StandardStreams::inherit);
 }
 
-uint32_t executeHiddenNoWait(const char* commandLine) {
+std::uint32_t executeHiddenNoWait(const char* commandLine) {
     return startWithoutWaiting(commandLine, StandardStreams::discard);
 }
 
 int system(const char* command) {
     pid_t child =
         spawnProgram({"/bin/sh", "-c", command != nullptr ? command : ""}, StandardStreams::inherit);
-    return child < 0 ? -1 : int(waitForExitCode(child));
+    return child < 0 ? -1 : static_cast<int>(waitForExitCode(child));
 }
 
-bool isProcessTerminated(uint32_t processId) {
-    return !isSignallable(processId) || hasProcessEnded(pid_t(processId));
+bool isProcessTerminated(std::uint32_t processId) {
+    return !isSignallable(processId) || hasProcessEnded(static_cast<pid_t>(processId));
 }
 
-void terminateProcess(uint32_t processId, uint32_t timeoutMilliseconds) {
+void terminateProcess(std::uint32_t processId, std::uint32_t timeoutMilliseconds) {
     if (isProcessTerminated(processId)) {
         return;
     }
-    pid_t process = pid_t(processId);
+    pid_t process = static_cast<pid_t>(processId);
     kill(process, SIGTERM);
     if (timeoutMilliseconds > 0 && waitUntilEnded(process, timeoutMilliseconds)) {
         return;

@@ -20,7 +20,7 @@ int daysInMonth(std::int64_t year, int month) {
 // Days from 1970-01-01 to a proleptic Gregorian date, counted in 400-year eras of 146097 days
 // that begin on 1 March, so the leap day falls at the end of each shifted year.
 std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
-    year -= month <= 2;
+    year -= month <= 2 ? 1 : 0;
     std::int64_t era = (year >= 0 ? year : year - 399) / 400;
     std::int64_t yearOfEra = year - era * 400;
     std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
@@ -37,7 +37,7 @@ void civilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day) 
     std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
     day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
     month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    year = yearOfEra + era * 400 + (month <= 2);
+    year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
 const std::int64_t firstDay = daysFromCivil(systemTimeFirstYear, 1, 1);
@@ -49,14 +49,16 @@ bool isValid(const SystemTime& time) {
 }
 
 std::int64_t millisecondsOfDay(const SystemTime& time) {
-    return ((time.hour * 60 + time.minute) * 60 + time.second) * std::int64_t(1000) + time.milliseconds;
+    return ((time.hour * 60 + time.minute) * 60 + time.second) * static_cast<std::int64_t>(1000) +
+           time.milliseconds;
 }
 
 } // namespace
 
 bool systemTimeToFileTime(const SystemTime& time, std::uint64_t& fileTime) {
-    if (!isValid(time))
+    if (!isValid(time)) {
         return false;
+    }
     std::int64_t days = daysFromCivil(time.year, time.month, time.day) - firstDay;
     std::int64_t milliseconds = days * secondsPerDay * 1000 + millisecondsOfDay(time);
     fileTime = static_cast<std::uint64_t>(milliseconds) * 10000;
@@ -69,8 +71,9 @@ bool fileTimeToSystemTime(std::uint64_t fileTime, SystemTime& time) {
     std::int64_t year;
     int month, day;
     civilFromDays(days + firstDay, year, month, day);
-    if (year > systemTimeLastYear)
+    if (year > systemTimeLastYear) {
         return false;
+    }
     std::uint64_t ofDay = milliseconds % (secondsPerDay * 1000);
     time.year = static_cast<std::uint16_t>(year);
     time.month = static_cast<std::uint16_t>(month);

@@ -71,6 +71,20 @@ void Input::giveBack(const char* bytes, std::size_t count) {
     setCurrent(bytes[0]);
 }
 
+bool Input::peekLiteral(const char* bytes) {
+    std::size_t i = 0;
+    while (bytes[i] != 0 && bytes[i] == current_) {
+        if (bytes[i + 1] == 0) {
+            giveBack(bytes, i);
+            return true;
+        }
+        read();
+        ++i;
+    }
+    giveBack(bytes, i);
+    return false;
+}
+
 bool Input::matchLiteral(const char* bytes) {
     std::size_t i = 0;
     while (bytes[i] != 0 && bytes[i] == current_) {

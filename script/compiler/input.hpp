@@ -28,6 +28,9 @@ public:
     bool push();
     // Consumes the literal when the input continues with it; otherwise the input is left as it was.
     bool matchLiteral(const char* bytes);
+    // True when the input continues with the literal; consumes nothing either way. Nothing past the
+    // literal's last character is read, so the counters go no further than a look-ahead needs.
+    bool peekLiteral(const char* bytes);
     // Gives back `count` consumed characters so that bytes[0] is current and the input reads as it
     // did before they were consumed.
     void giveBack(const char* bytes, std::size_t count);

@@ -178,8 +178,11 @@ bool Parser::statementDo() {
     if (current() != '{') {
         return fail("\"{\" expected after do");
     }
-    InstructionNode* start = label();
-    InstructionNode* setBreak = enterLoop(start);
+    const Asm::Anchor start(*assembler, label());
+    emit(47);
+    InstructionNode* setBreak = emitJump(51);
+    // continue goes to the condition, after the body's block, as in while
+    InstructionNode* setContinue = emitJump(52);
     if (!block()) {
         return false;
     }
@@ -187,10 +190,11 @@ bool Parser::statementDo() {
     if (!matchKeyword("while")) {
         return fail("\"while\" expected");
     }
+    link(setContinue, label());
     if (!requireParenthesised()) {
         return false;
     }
-    emitJump(55, start);
+    emitJump(55, start.node());
     link(setBreak, label());
     return !errorFlag;
 }
@@ -409,13 +413,9 @@ bool Parser::statementTry() {
 
 // A call inside a handler is no tail call: the handler must still run in this function's frame.
 bool Parser::handlerBlock() {
-    if (functions.empty()) {
-        return block();
-    }
-    const std::size_t level = functions.size() - 1;
-    ++functions[level].handlers;
+    ++handlers();
     const bool ok = block();
-    --functions[level].handlers;
+    --handlers();
     return ok;
 }
 
@@ -441,7 +441,7 @@ bool Parser::statementReturn(std::uint32_t kind) {
 // Inside a handler the return stays apart from the call before it, which the optimiser would
 // otherwise turn into a tail call that gives the frame away.
 InstructionNode* Parser::emitReturn(std::uint32_t kind) {
-    if (functions.empty() || functions.back().handlers == 0) {
+    if (handlers() == 0) {
         return emit(kind);
     }
     const bool optimizing = assembler->isOptimizing();

@@ -1,7 +1,5 @@
 #include "script/compiler/parser.hpp"
 
-#include <cstring>
-
 namespace Nuvra::Script {
 
 Parser::Nesting::Nesting(Parser& owner) : parser(owner), allowed(++owner.depth <= maximumDepth) {
@@ -87,12 +85,9 @@ bool Parser::matchOperatorText(const char* text) {
     return true;
 }
 
+// A look-ahead consumes nothing: a compile error raised next reports where reading stopped.
 bool Parser::peekText(const char* text) {
-    if (!input->matchLiteral(text)) {
-        return false;
-    }
-    input->giveBack(text, std::strlen(text));
-    return true;
+    return input->peekLiteral(text);
 }
 
 bool Parser::require(char c, const char* message) {

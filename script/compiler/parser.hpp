@@ -111,6 +111,9 @@ private:
     // Names and scopes.
     bool inFunction() const { return !functions.empty() && functions.back().holdsLocals; }
     std::uint32_t& hints() { return functions.empty() ? topLevelHints : functions.back().hints; }
+    // Try, catch and finally bodies open around the code being compiled, in the current function
+    // or at the top level of the text.
+    std::uint32_t& handlers() { return functions.empty() ? topLevelHandlers : functions.back().handlers; }
     bool resolve(std::string_view name, Resolution& out) const;
     bool isArgumentOfCurrent(std::string_view name) const;
     std::uint32_t declareLocal(const std::string& name);
@@ -182,6 +185,7 @@ private:
     SourcePlace place;
     std::vector<FunctionScope> functions;
     std::uint32_t topLevelHints = 0;
+    std::uint32_t topLevelHandlers = 0;
     int depth = 0;
     bool errorFlag = false;
     std::string error;

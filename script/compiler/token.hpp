@@ -8,8 +8,8 @@
 
 namespace Nuvra::Script {
 
-// Kinds of token. The token reader sets 1 to 5; the expression compiler marks its pending chain
-// elements with 6 to 8.
+// Kinds of token. The token reader sets 1 to 5. Nothing sets 6 to 8: the parser keeps the kinds of
+// its pending chain elements in a type of its own (Parser::Pending).
 enum TokenType : uint32_t {
     TokenNone = 0,
     TokenIdentifier = 1,
@@ -59,11 +59,12 @@ public:
 
     Text text;
     uint32_t type = TokenNone;
+    // The reader clears and copies these five and nothing reads them: the parser keeps operators,
+    // references and delete chains in state of its own.
     uint32_t precedence = 0;
     uint32_t rightAssociative = 0;
     uint32_t reference = 0;
     uint32_t instructionKind = 0;
-    // Opaque to the reader: the expression compiler's link for "delete" chains.
     void* deleteLink = nullptr;
 
 private:

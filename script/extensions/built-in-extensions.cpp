@@ -5,9 +5,14 @@
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
 #include "script/extensions/crypt/crypt.hpp"
+#include "script/extensions/csv/csv.hpp"
+#include "script/extensions/date-time/date-time.hpp"
 #include "script/extensions/file/file.hpp"
+#include "script/extensions/json/json.hpp"
+#include "script/extensions/math/math.hpp"
 #include "script/extensions/md5/md5.hpp"
 #include "script/extensions/openssl/openssl.hpp"
+#include "script/extensions/random/random.hpp"
 #include "script/extensions/sha256/sha256.hpp"
 #include "script/extensions/sha512/sha512.hpp"
 #include "script/extensions/shell-find/shell-find.hpp"
@@ -19,15 +24,29 @@ namespace Nuvra::Script::Extension {
 
 namespace {
 
+// One row per extension, in the order hosts register them.
+// clang-format off
 const BuiltInExtension extensions[] = {
-    {"Console", Console::initExtension}, {"Application", Application::initExtension},
-    {"Thread", Thread::initExtension},   {"Buffer", Buffer::initExtension},
-    {"File", File::initExtension},       {"ShellFind", ShellFind::initExtension},
-    {"Shell", Shell::initExtension},     {"Base64", Base64::initExtension},
-    {"MD5", MD5::initExtension},         {"SHA256", SHA256::initExtension},
-    {"SHA512", SHA512::initExtension},   {"Crypt", Crypt::initExtension},
+    {"Console", Console::initExtension},
+    {"Application", Application::initExtension},
+    {"Thread", Thread::initExtension},
+    {"Buffer", Buffer::initExtension},
+    {"DateTime", DateTime::initExtension},
+    {"Math", Math::initExtension},
+    {"File", File::initExtension},
+    {"ShellFind", ShellFind::initExtension},
+    {"Shell", Shell::initExtension},
+    {"Base64", Base64::initExtension},
+    {"CSV", CSV::initExtension},
+    {"JSON", JSON::initExtension},
+    {"MD5", MD5::initExtension},
+    {"Random", Random::initExtension},
+    {"SHA256", SHA256::initExtension},
+    {"SHA512", SHA512::initExtension},
+    {"Crypt", Crypt::initExtension},
     {"OpenSSL", OpenSSL::initExtension},
 };
+// clang-format on
 
 } // namespace
 

@@ -26,34 +26,52 @@ Array.prototype.concat = function() {
 	return result;
 };
 
-// Quicksort on the first element, into a new array. Elements are appended one by one, so an
-// element that is itself an array stays whole.
+// Bottom-up merge sort into a new array: O(n log n) on every input, with no recursion. Elements
+// that compare equal end in the reverse of their order here, because a later element goes first
+// whenever fnCompare(later, earlier) <= 0. Elements are copied one by one, so an element that is
+// itself an array stays whole.
 Array.prototype.sort = function(fnCompare) {
 	if (Script.isNil(fnCompare)) {
 		fnCompare = Script.compare;
 	}
 	var length = this.length;
-	if (length == 0) {
-		return [];
+	var from = [];
+	for (var i = 0; i < length; ++i) {
+		from[i] = this[i];
 	}
-	var pivot = this[0];
-	var left = [];
-	var right = [];
-	for (var i = 1; i < length; ++i) {
-		var element = this[i];
-		if (fnCompare(element, pivot) <= 0) {
-			left[left.length] = element;
-		} else {
-			right[right.length] = element;
+	var to = [];
+	for (var width = 1; width < length; width = width * 2) {
+		for (var start = 0; start < length; start = start + 2 * width) {
+			var middle = start + width;
+			if (middle > length) {
+				middle = length;
+			}
+			var end = middle + width;
+			if (end > length) {
+				end = length;
+			}
+			var left = start;
+			var right = middle;
+			var k = start;
+			while (left < middle && right < end) {
+				if (fnCompare(from[right], from[left]) <= 0) {
+					to[k++] = from[right++];
+				} else {
+					to[k++] = from[left++];
+				}
+			}
+			while (left < middle) {
+				to[k++] = from[left++];
+			}
+			while (right < end) {
+				to[k++] = from[right++];
+			}
 		}
+		var swap = from;
+		from = to;
+		to = swap;
 	}
-	var result = self.call(left, fnCompare);
-	result[result.length] = pivot;
-	var sortedRight = self.call(right, fnCompare);
-	for (var k = 0; k < sortedRight.length; ++k) {
-		result[result.length] = sortedRight[k];
-	}
-	return result;
+	return from;
 };
 
 Array.prototype.reverseSort = function(fnCompare) {

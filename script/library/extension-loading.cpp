@@ -13,6 +13,7 @@
 #include "script/runtime/vm/call-procedures.hpp"
 
 #include <dlfcn.h>
+#include <memory>
 
 namespace Nuvra::Script {
 
@@ -78,6 +79,13 @@ bool isLibraryLoaded(const ExecutiveX_& executive, const String& path) {
     return false;
 }
 
+struct LibraryClose {
+    void operator()(void* library) const noexcept { dlclose(library); }
+};
+
+// Owns a library handle from dlopen; it is closed when the owner goes.
+using LoadedLibrary = std::unique_ptr<void, LibraryClose>;
+
 // The library's entry, or null when the file does not load or lacks it. A library that
 // loaded stays loaded until the process ends: natives bound by its entry point into it.
 ExtensionEntry loadLibraryEntry(const String& path) {
@@ -87,15 +95,16 @@ ExtensionEntry loadLibraryEntry(const String& path) {
         loadPath = "./";
         loadPath += path;
     }
-    void* library = dlopen(loadPath.data(), RTLD_NOW | RTLD_LOCAL);
+    LoadedLibrary library(dlopen(loadPath.data(), RTLD_NOW | RTLD_LOCAL));
     if (library == nullptr) {
         return nullptr;
     }
-    if (void* symbol = dlsym(library, libraryEntryName)) {
-        return reinterpret_cast<ExtensionEntry>(symbol);
+    void* symbol = dlsym(library.get(), libraryEntryName);
+    if (symbol == nullptr) {
+        return nullptr;
     }
-    dlclose(library);
-    return nullptr;
+    library.release();
+    return reinterpret_cast<ExtensionEntry>(symbol);
 }
 
 bool requireLibrary(InstructionContext& context, ExecutiveX_& executive, const String& name) {

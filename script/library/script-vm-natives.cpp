@@ -24,9 +24,13 @@ ExecutiveX_& executiveOf(Variable* data) {
     return getExecutive();
 }
 
+// Source text goes to the compiler whole: a NUL byte in it is read like any other.
+std::string_view wholeText(const String& text) {
+    return {text.data(), text.length()};
+}
+
 [[noreturn]] void throwCompileError(const ExecutiveX_& executive) {
-    throwCompileError(executive,
-                      std::string_view(executive.compileName.data(), executive.compileName.length()));
+    throwCompileError(executive, wholeText(executive.compileName));
 }
 
 // After the include path, beside the file included last when the name is relative.
@@ -108,7 +112,7 @@ void scriptIncludeOnce(InstructionContext& context, Variable* data) {
 void scriptExecute(InstructionContext& context, Variable* data) {
     ExecutiveX_& executive = executiveOf(data);
     const NamedCall call = takeNamedCall(context);
-    if (executive.includeString(context, call.name.data()) != compileSucceeded) {
+    if (executive.includeString(context, wholeText(call.name)) != compileSucceeded) {
         throwCompileError(executive);
     }
 }
@@ -116,7 +120,7 @@ void scriptExecute(InstructionContext& context, Variable* data) {
 void scriptExecuteSkipLines(InstructionContext& context, Variable* data) {
     ExecutiveX_& executive = executiveOf(data);
     const NamedCall call = takeNamedCall(context);
-    if (executive.includeStringSkipLines(context, call.name.data(), call.third->toIndex()) !=
+    if (executive.includeStringSkipLines(context, wholeText(call.name), call.third->toIndex()) !=
         compileSucceeded) {
         throwCompileError(executive);
     }
@@ -142,7 +146,7 @@ void scriptSetFunctionFromString(InstructionContext& context, Variable* data) {
     String name;
     String text;
     takeTwoTexts(context, name, text);
-    if (executive.includeFunctionFromString(context, name.data(), text.data()) != compileSucceeded) {
+    if (executive.includeFunctionFromString(context, name.data(), wholeText(text)) != compileSucceeded) {
         throwCompileError(executive);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "base/language/error.hpp"
 #include "script/runtime/vm/script-memory.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,7 @@ template <typename Body> void inScriptThread(Body&& body) {
             initScriptMemory();
             body();
         } catch (const Zelo::Kor::Language::Error& error) {
-            const String& message = error.getMessage();
-            ADD_FAILURE() << "Error: " << std::string(message.data(), message.length());
+            ADD_FAILURE() << "Error: " << textOf(error.getMessage());
         } catch (const std::exception& error) {
             ADD_FAILURE() << "exception: " << error.what();
         }

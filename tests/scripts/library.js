@@ -12,7 +12,8 @@ var sortedEmpty = empty.sort();
 show("sort empty", listed(sortedEmpty) + " " + (sortedEmpty === empty));
 show("sort texts", listed(["pear", "apple", "Zoo", "fig"].sort()));
 show("sort numbers as numbers", listed([10, 9, 100, 1].sort()));
-// A text and a number compare as numbers, two texts by their bytes.
+// A text and a number compare as numbers, two texts by their bytes: no order holds for all
+// three, so the result depends on which pairs the sort compares.
 show("sort mixed", listed(["10", 9, "8"].sort()));
 show("sort fractions", listed([1.5, 1.2, 1.9, 1].sort()));
 show("sort with a comparer", listed([1, 5, 3].sort(function (a, b) { return b - a; })));

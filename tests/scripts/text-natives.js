@@ -39,10 +39,10 @@ show("replace not searched again", "ab".replace("a", "aa"));
 show("replace empty search", "abc".replace("", "x"));
 
 var s = "";
-show("match case-sensitive after a star", s.matchAscii("File.TXT", "*.txt"));
+show("match case-blind after a star", s.matchAscii("File.TXT", "*.txt"));
 show("match case-blind letters", s.matchAscii("FILE.TXT", "file.txt"));
 show("match ?", s.matchAscii("abc", "a?c"));
-show("match a later run", s.matchAscii("a.txt.bak", "*.txt"));
+show("match a text going on past the pattern", s.matchAscii("a.txt.bak", "*.txt"));
 show("match star", s.matchAscii("abc", "*"));
 show("match empty", s.matchAscii("", ""));
 show("match empty pattern", s.matchAscii("a", ""));
@@ -50,6 +50,8 @@ show("match star then ?", s.matchAscii("abc", "*?"));
 show("match short text", s.matchAscii("ab", "*bc"));
 show("match inner star", s.matchAscii("abXYcd", "ab*cd"));
 show("match too short", s.matchAscii("ab", "abc"));
+show("match a star taking more", s.matchAscii("aXbXc", "*x?"));
+show("match stars between runs", s.matchAscii("Mississippi.LOG", "m*SIP*.log"));
 
 show("element", "A".getElement(0));
 show("element of a high byte", "\xe9".getElement(0));

@@ -20,6 +20,13 @@ show("substring", u16.substring(1) + " " + u32.substring(0, 2) + " " + typeof(u1
 show("case", Convert.toUtf16("aBc").toUpperCaseAscii() + " " + Convert.toUtf32("aBc").toLowerCaseAscii());
 show("replace", Convert.toUtf16("aaa").replace("aa", "b") + " " + Convert.toUtf32("a-b-c").replace("-", "+"));
 show("match", Convert.toUtf32("").matchAscii("ABC", "a*") + " " + Convert.toUtf16("").matchAscii("abc", "a?d"));
+var wideMatches = "";
+var wides = [Convert.toUtf16(""), Convert.toUtf32("")];
+for (var w = 0; w < wides.length; w++) {
+    wideMatches += " " + wides[w].matchAscii("File.TXT", "*.txt") + " " + wides[w].matchAscii("a.txt.bak", "*.txt") +
+        " " + wides[w].matchAscii("abc", "*?");
+}
+show("match whole texts", wideMatches);
 
 var smile = "\xf0\x9f\x98\x80";
 var s16 = Convert.toUtf16(smile);

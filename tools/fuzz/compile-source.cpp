@@ -5,9 +5,9 @@
 #include "script/compiler/asm.hpp"
 #include "script/compiler/input.hpp"
 #include "script/compiler/parser.hpp"
-#include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
 #include "script/runtime/vm/instruction.hpp"
+#include "tools/fuzz/script-run.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +18,8 @@ using namespace Nuvra::Script;
 
 namespace {
 
-// Each input compiles in a fresh context of the thread, so a finding replays from its file alone.
-struct ScriptRun {
-    ScriptRun() { resetScriptContext(); }
-    ~ScriptRun() { releaseScriptContext(); }
-    ScriptRun(const ScriptRun&) = delete;
-    ScriptRun& operator=(const ScriptRun&) = delete;
-};
-
 void compile(const std::uint8_t* data, std::uint32_t size) {
-    ScriptRun run;
+    const Fuzz::ScriptRun run;
     TPointer<InstructionList> list = newInstructionList();
     Zelo::Kor::Stream::MemoryRead reader;
     reader.open(data, size);

@@ -16,8 +16,9 @@ std::vector<const EmbeddedResource*>& table() {
 } // namespace
 
 void registerEmbeddedResources(const EmbeddedResource* resources, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
         table().push_back(resources + i);
+    }
 }
 
 const EmbeddedResource* findEmbeddedResource(std::string_view name) {

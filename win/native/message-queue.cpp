@@ -12,6 +12,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "base/system/file-descriptor.hpp"
 #include "win/native/constants.hpp"
 
 namespace Zelo::Win {
@@ -23,7 +24,6 @@ using Entry = std::variant<Message, std::function<void()>>;
 class MessageQueue {
 public:
     MessageQueue() : wakeUp(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-    ~MessageQueue() { close(wakeUp); }
 
     void push(Entry entry) {
         {
@@ -31,13 +31,14 @@ public:
             entries.push_back(std::move(entry));
         }
         std::uint64_t one = 1;
-        [[maybe_unused]] auto written = write(wakeUp, &one, sizeof one);
+        [[maybe_unused]] auto written = write(wakeUp.get(), &one, sizeof one);
     }
 
     bool pop(Entry& entry) {
         std::lock_guard guard(lock);
-        if (entries.empty())
+        if (entries.empty()) {
             return false;
+        }
         entry = std::move(entries.front());
         entries.pop_front();
         return true;
@@ -45,21 +46,21 @@ public:
 
     void drainWakeUp() {
         std::uint64_t count;
-        [[maybe_unused]] auto read = ::read(wakeUp, &count, sizeof count);
+        [[maybe_unused]] auto read = ::read(wakeUp.get(), &count, sizeof count);
     }
 
     void waitWithoutToolkit() {
-        pollfd descriptor{wakeUp, POLLIN, 0};
+        pollfd descriptor{wakeUp.get(), POLLIN, 0};
         poll(&descriptor, 1, -1);
         drainWakeUp();
     }
 
-    int descriptor() const { return wakeUp; }
+    int descriptor() const { return wakeUp.get(); }
 
 private:
     std::mutex lock;
     std::deque<Entry> entries;
-    int wakeUp;
+    Kor::System::FileDescriptor wakeUp;
 };
 
 MessageQueue& queue() {
@@ -83,12 +84,14 @@ void start() {
     userInterfaceThread = std::this_thread::get_id();
     // A burst of clients can have the X server refuse a connection for a moment.
     for (int attempt = 0; attempt < startAttempts && !started; ++attempt) {
-        if (attempt > 0)
+        if (attempt > 0) {
             g_usleep(startRetryMicroseconds);
-        started = gtk_init_check(nullptr, nullptr);
+        }
+        started = gtk_init_check(nullptr, nullptr) != 0;
     }
-    if (started)
+    if (started) {
         g_unix_fd_add(queue().descriptor(), G_IO_IN, onWakeUp, nullptr);
+    }
 }
 
 } // namespace
@@ -115,8 +118,9 @@ void postTask(std::function<void()> task) {
 }
 
 bool peekMessage(Message& message) {
-    if (started)
+    if (started) {
         g_main_context_iteration(nullptr, FALSE);
+    }
     Entry entry;
     while (queue().pop(entry)) {
         if (auto* posted = std::get_if<Message>(&entry)) {

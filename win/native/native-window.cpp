@@ -35,7 +35,7 @@ struct WindowRecord {
     std::uint32_t style = 0;
     std::uint32_t exStyle = 0;
     bool destroying = false;
-    GdkWindowState state = GdkWindowState(0);
+    GdkWindowState state = static_cast<GdkWindowState>(0);
     Rect lastGeometry{};
     bool settled = false;
     gint64 ownChangeUntil = 0;
@@ -69,30 +69,35 @@ LParam packPair(int low, int high) {
 GdkRectangle primaryMonitor() {
     GdkRectangle area{0, 0, 0, 0};
     GdkDisplay* display = gdk_display_get_default();
-    if (!display)
+    if (display == nullptr) {
         return area;
+    }
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
-    if (!monitor)
+    if (monitor == nullptr) {
         monitor = gdk_display_get_monitor(display, 0);
-    if (monitor)
+    }
+    if (monitor != nullptr) {
         gdk_monitor_get_geometry(monitor, &area);
+    }
     return area;
 }
 
 LResult callProcedure(Handle hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
     WindowRecord* record = find(hwnd);
-    if (!record || !record->procedure)
+    if (record == nullptr || record->procedure == nullptr) {
         return 0;
+    }
     return record->procedure(hwnd, message, wParam, lParam);
 }
 
 void applyExtendedStyle(WindowRecord& record) {
-    bool tool = record.exStyle & WS_EX_TOOLWINDOW;
-    gtk_window_set_skip_taskbar_hint(gtkWindow(record), tool);
-    gtk_window_set_skip_pager_hint(gtkWindow(record), tool);
-    if (!gtk_widget_get_mapped(record.widget))
+    bool tool = (record.exStyle & WS_EX_TOOLWINDOW) != 0;
+    gtk_window_set_skip_taskbar_hint(gtkWindow(record), tool ? TRUE : FALSE);
+    gtk_window_set_skip_pager_hint(gtkWindow(record), tool ? TRUE : FALSE);
+    if (!gtk_widget_get_mapped(record.widget)) {
         gtk_window_set_type_hint(gtkWindow(record),
                                  tool ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_NORMAL);
+    }
     gtk_window_set_keep_above(gtkWindow(record), record.exStyle & WS_EX_TOPMOST);
 }
 
@@ -109,7 +114,7 @@ void moveTo(WindowRecord& record, int x, int y) {
 // The record of a signal's window while it is not being destroyed.
 WindowRecord* liveRecord(Handle hwnd) {
     WindowRecord* record = find(hwnd);
-    return record && !record->destroying ? record : nullptr;
+    return record != nullptr && !record->destroying ? record : nullptr;
 }
 
 gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -120,14 +125,16 @@ gboolean onDelete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
     Handle hwnd = GPOINTER_TO_UINT(data);
     WindowRecord* record = liveRecord(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return FALSE;
+    }
     GdkRectangle origin = primaryMonitor();
     Rect now{event->x - origin.x, event->y - origin.y, event->x - origin.x + event->width,
              event->y - origin.y + event->height};
     Rect before = record->lastGeometry;
-    if (now == before)
+    if (now == before) {
         return FALSE;
+    }
     record->lastGeometry = now;
     bool moved = now.left != before.left || now.top != before.top;
     bool sized = event->width != before.right - before.left || event->height != before.bottom - before.top;
@@ -136,20 +143,25 @@ gboolean onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
     WindowPos position{hwnd, 0, now.left, now.top, event->width, event->height, 0};
     // Any of these may destroy the window: the record is not used again.
     sendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LParam>(&position));
-    if (moved)
+    if (moved) {
         sendMessage(hwnd, WM_MOVE, 0, packPair(now.left, now.top));
-    if (sized)
+    }
+    if (sized) {
         sendMessage(hwnd, WM_SIZE, 0, packPair(event->width, event->height));
-    if (byUser && moved)
+    }
+    if (byUser && moved) {
         sendMessage(hwnd, WM_SYSCOMMAND, SC_MOVE, 0);
-    if (byUser && sized)
+    }
+    if (byUser && sized) {
         sendMessage(hwnd, WM_SYSCOMMAND, SC_SIZE, 0);
+    }
     return FALSE;
 }
 
 gboolean onSettled(gpointer data) {
-    if (WindowRecord* record = find(GPOINTER_TO_UINT(data)))
+    if (WindowRecord* record = find(GPOINTER_TO_UINT(data))) {
         record->settled = true;
+    }
     return G_SOURCE_REMOVE;
 }
 
@@ -163,31 +175,33 @@ gboolean onMap(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean onWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
     Handle hwnd = GPOINTER_TO_UINT(data);
     WindowRecord* record = liveRecord(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return FALSE;
-    auto gained = GdkWindowState(event->new_window_state & ~record->state);
-    auto lost = GdkWindowState(record->state & ~event->new_window_state);
+    }
+    auto gained = static_cast<GdkWindowState>(event->new_window_state & ~record->state);
+    auto lost = static_cast<GdkWindowState>(record->state & ~event->new_window_state);
     record->state = event->new_window_state;
     // The resize that goes with a new state is part of this command.
     expectOwnChange(*record);
     constexpr auto iconified = GDK_WINDOW_STATE_ICONIFIED;
     constexpr auto maximized = GDK_WINDOW_STATE_MAXIMIZED;
-    if (gained & iconified)
+    if (gained & iconified) {
         sendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    else if (gained & maximized)
+    } else if (gained & maximized) {
         sendMessage(hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    else if (lost & (iconified | maximized))
+    } else if (lost & (iconified | maximized)) {
         sendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
     return FALSE;
 }
 
 GtkWidget* makeToplevel(Handle hwnd, const char* className, const char* windowName, std::uint32_t style) {
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(widget), windowName ? windowName : "");
+    gtk_window_set_title(GTK_WINDOW(widget), windowName != nullptr ? windowName : "");
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     gtk_window_set_wmclass(GTK_WINDOW(widget), className, className);
     G_GNUC_END_IGNORE_DEPRECATIONS
-    gtk_window_set_decorated(GTK_WINDOW(widget), !(style & WS_POPUP));
+    gtk_window_set_decorated(GTK_WINDOW(widget), (style & WS_POPUP) == 0 ? TRUE : FALSE);
     gpointer data = GUINT_TO_POINTER(hwnd);
     g_signal_connect(widget, "delete-event", G_CALLBACK(onDelete), data);
     g_signal_connect(widget, "configure-event", G_CALLBACK(onConfigure), data);
@@ -200,8 +214,9 @@ void removeRecord(Handle hwnd) {
     std::unique_ptr<WindowRecord> gone;
     std::lock_guard guard(windowsLock);
     auto found = windows.find(hwnd);
-    if (found == windows.end())
+    if (found == windows.end()) {
         return;
+    }
     gone = std::move(found->second);
     windows.erase(found);
 }
@@ -227,16 +242,18 @@ void systemCommand(Handle hwnd, WParam command) {
 // A window whose WM_NCCREATE failed never hears WM_DESTROY, only WM_NCDESTROY.
 void tearDown(Handle hwnd, WindowRecord& record, bool sendDestroy) {
     record.destroying = true;
-    if (sendDestroy)
+    if (sendDestroy) {
         callProcedure(hwnd, WM_DESTROY, 0, 0);
+    }
     gtk_widget_destroy(record.widget);
     callProcedure(hwnd, WM_NCDESTROY, 0, 0);
     removeRecord(hwnd);
 }
 
 std::size_t extraSlot(const WindowRecord& record, int index) {
-    if (index < 0 || index % static_cast<int>(sizeof(std::intptr_t)) != 0)
+    if (index < 0 || index % static_cast<int>(sizeof(std::intptr_t)) != 0) {
         return SIZE_MAX;
+    }
     auto slot = static_cast<std::size_t>(index) / sizeof(std::intptr_t);
     return slot < record.extra.size() ? slot : SIZE_MAX;
 }
@@ -244,25 +261,29 @@ std::size_t extraSlot(const WindowRecord& record, int index) {
 } // namespace
 
 bool registerClass(const WindowClass& windowClass) {
-    if (!windowClass.lpszClassName || !windowClass.lpfnWndProc || windowClass.cbWndExtra < 0)
+    if (windowClass.lpszClassName == nullptr || windowClass.lpfnWndProc == nullptr ||
+        windowClass.cbWndExtra < 0) {
         return false;
+    }
     return classes()
         .emplace(windowClass.lpszClassName, ClassRecord{windowClass.lpfnWndProc, windowClass.cbWndExtra})
         .second;
 }
 
 bool unregisterClass(const char* className) {
-    return className && classes().erase(className) == 1;
+    return className != nullptr && classes().erase(className) == 1;
 }
 
 Handle createWindow(std::uint32_t exStyle, const char* className, const char* windowName, std::uint32_t style,
                     int x, int y, int width, int height, Handle parent, void* menu, void* instance,
                     void* parameter) {
-    if (!className || !initializeUserInterface())
+    if (className == nullptr || !initializeUserInterface()) {
         return 0;
+    }
     auto windowClass = classes().find(className);
-    if (windowClass == classes().end())
+    if (windowClass == classes().end()) {
         return 0;
+    }
     auto record = std::make_unique<WindowRecord>();
     record->procedure = windowClass->second.procedure;
     auto slots = (windowClass->second.windowExtra + sizeof(std::intptr_t) - 1) / sizeof(std::intptr_t);
@@ -279,8 +300,9 @@ Handle createWindow(std::uint32_t exStyle, const char* className, const char* wi
     int w = width == CW_USEDEFAULT ? defaultWidth : width;
     int h = height == CW_USEDEFAULT ? defaultHeight : height;
     gtk_window_set_default_size(GTK_WINDOW(record->widget), w, h);
-    if (x != CW_USEDEFAULT)
+    if (x != CW_USEDEFAULT) {
         moveTo(*record, x, y == CW_USEDEFAULT ? 0 : y);
+    }
     {
         std::lock_guard guard(windowsLock);
         windows.emplace(hwnd, std::move(record));
@@ -296,17 +318,20 @@ Handle createWindow(std::uint32_t exStyle, const char* className, const char* wi
         destroyWindow(hwnd);
         return 0;
     }
-    if (style & WS_VISIBLE)
+    if (style & WS_VISIBLE) {
         showWindow(hwnd, SW_SHOW);
+    }
     return hwnd;
 }
 
 bool destroyWindow(Handle hwnd) {
     WindowRecord* record = find(hwnd);
-    if (!record || !isUserInterfaceThread())
+    if (record == nullptr || !isUserInterfaceThread()) {
         return false;
-    if (!record->destroying)
+    }
+    if (!record->destroying) {
         tearDown(hwnd, *record, true);
+    }
     return true;
 }
 
@@ -315,11 +340,13 @@ bool isWindow(Handle hwnd) {
 }
 
 LResult sendMessage(Handle hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
-    if (isUserInterfaceThread())
+    if (isUserInterfaceThread()) {
         return callProcedure(hwnd, message, wParam, lParam);
+    }
     // Without a window nothing would ever answer, and the caller would wait for good.
-    if (!isWindow(hwnd))
+    if (!isWindow(hwnd)) {
         return 0;
+    }
     std::promise<LResult> answer;
     auto result = answer.get_future();
     postTask([&] { answer.set_value(callProcedure(hwnd, message, wParam, lParam)); });
@@ -327,8 +354,9 @@ LResult sendMessage(Handle hwnd, std::uint32_t message, WParam wParam, LParam lP
 }
 
 bool postMessage(Handle hwnd, std::uint32_t message, WParam wParam, LParam lParam) {
-    if (hwnd != 0 && !isWindow(hwnd))
+    if (hwnd != 0 && !isWindow(hwnd)) {
         return false;
+    }
     postMessage(Message{hwnd, message, wParam, lParam});
     return true;
 }
@@ -357,9 +385,10 @@ LResult defWindowProc(Handle hwnd, std::uint32_t message, WParam wParam, LParam)
 
 bool showWindow(Handle hwnd, int command) {
     WindowRecord* record = find(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return false;
-    bool wasVisible = gtk_widget_get_visible(record->widget);
+    }
+    bool wasVisible = gtk_widget_get_visible(record->widget) != 0;
     GtkWindow* window = gtkWindow(*record);
     switch (command) {
     case SW_HIDE:
@@ -383,62 +412,75 @@ bool showWindow(Handle hwnd, int command) {
 
 bool setWindowPos(Handle hwnd, Handle insertAfter, int x, int y, int width, int height, std::uint32_t flags) {
     WindowRecord* record = find(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return false;
+    }
     GtkWindow* window = gtkWindow(*record);
-    if (!(flags & SWP_NOMOVE))
+    if (!(flags & SWP_NOMOVE)) {
         moveTo(*record, x, y);
+    }
     if (!(flags & SWP_NOSIZE)) {
         expectOwnChange(*record);
         gtk_window_resize(window, width > 0 ? width : 1, height > 0 ? height : 1);
     }
-    if (flags & SWP_HIDEWINDOW)
+    if (flags & SWP_HIDEWINDOW) {
         gtk_widget_hide(record->widget);
-    if (flags & SWP_SHOWWINDOW)
+    }
+    if (flags & SWP_SHOWWINDOW) {
         gtk_widget_show_all(record->widget);
-    if (flags & SWP_NOZORDER)
+    }
+    if (flags & SWP_NOZORDER) {
         return true;
+    }
     GdkWindow* native = gtk_widget_get_window(record->widget);
     if (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
         bool above = insertAfter == HWND_TOPMOST;
         record->exStyle = above ? (record->exStyle | WS_EX_TOPMOST) : (record->exStyle & ~WS_EX_TOPMOST);
-        gtk_window_set_keep_above(window, above);
+        gtk_window_set_keep_above(window, above ? TRUE : FALSE);
     }
-    if (native && insertAfter == HWND_BOTTOM)
+    if (native != nullptr && insertAfter == HWND_BOTTOM) {
         gdk_window_lower(native);
-    else if (native && insertAfter != HWND_NOTOPMOST)
+    } else if (native != nullptr && insertAfter != HWND_NOTOPMOST) {
         gdk_window_raise(native);
-    if (insertAfter == HWND_TOPMOST && !(flags & SWP_NOACTIVATE))
+    }
+    if (insertAfter == HWND_TOPMOST && !(flags & SWP_NOACTIVATE)) {
         gtk_window_present(window);
+    }
     return true;
 }
 
 Handle setFocus(Handle hwnd) {
     WindowRecord* record = find(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return 0;
+    }
     gtk_window_present(gtkWindow(*record));
-    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(record->widget)))
+    if (GtkWidget* child = gtk_bin_get_child(GTK_BIN(record->widget))) {
         gtk_widget_grab_focus(child);
+    }
     return 0;
 }
 
 std::intptr_t getWindowLongPtr(Handle hwnd, int index) {
     WindowRecord* record = find(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return 0;
-    if (index == GWL_STYLE)
+    }
+    if (index == GWL_STYLE) {
         return record->style;
-    if (index == GWL_EXSTYLE)
+    }
+    if (index == GWL_EXSTYLE) {
         return record->exStyle;
+    }
     std::size_t slot = extraSlot(*record, index);
     return slot == SIZE_MAX ? 0 : record->extra[slot];
 }
 
 std::intptr_t setWindowLongPtr(Handle hwnd, int index, std::intptr_t value) {
     WindowRecord* record = find(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return 0;
+    }
     std::intptr_t before = getWindowLongPtr(hwnd, index);
     if (index == GWL_STYLE) {
         record->style = static_cast<std::uint32_t>(value);
@@ -453,8 +495,9 @@ std::intptr_t setWindowLongPtr(Handle hwnd, int index, std::intptr_t value) {
 
 bool getClientRect(Handle hwnd, Rect& rect) {
     WindowRecord* record = find(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return false;
+    }
     int width = 0;
     int height = 0;
     gtk_window_get_size(gtkWindow(*record), &width, &height);
@@ -464,8 +507,9 @@ bool getClientRect(Handle hwnd, Rect& rect) {
 
 bool getWindowRect(Handle hwnd, Rect& rect) {
     Rect client;
-    if (!getClientRect(hwnd, client))
+    if (!getClientRect(hwnd, client)) {
         return false;
+    }
     int x = 0;
     int y = 0;
     gtk_window_get_position(gtkWindow(*find(hwnd)), &x, &y);
@@ -475,27 +519,31 @@ bool getWindowRect(Handle hwnd, Rect& rect) {
 }
 
 int getSystemMetrics(int index) {
-    if (!initializeUserInterface())
+    if (!initializeUserInterface()) {
         return 0;
+    }
     GdkRectangle area = primaryMonitor();
-    if (index == SM_CXSCREEN)
+    if (index == SM_CXSCREEN) {
         return area.width;
-    if (index == SM_CYSCREEN)
+    }
+    if (index == SM_CYSCREEN) {
         return area.height;
+    }
     return 0;
 }
 
 void* nativeWidget(Handle hwnd) {
     WindowRecord* record = find(hwnd);
-    return record ? record->widget : nullptr;
+    return record != nullptr ? record->widget : nullptr;
 }
 
 std::uint64_t nativeWindowId(Handle hwnd) {
     WindowRecord* record = find(hwnd);
-    if (!record)
+    if (record == nullptr) {
         return 0;
+    }
     GdkWindow* native = gtk_widget_get_window(record->widget);
-    return native && GDK_IS_X11_WINDOW(native) ? gdk_x11_window_get_xid(native) : 0;
+    return native != nullptr && GDK_IS_X11_WINDOW(native) ? gdk_x11_window_get_xid(native) : 0;
 }
 
 } // namespace Zelo::Win

@@ -20,13 +20,15 @@ bool unreserved(unsigned char c) {
 
 // The byte of the "%XY" escape that starts the text; none for a bad escape or an escaped NUL.
 std::optional<char> escapedByte(std::string_view text) {
-    if (text.size() < 3)
+    if (text.size() < 3) {
         return std::nullopt;
+    }
     const char* digits = text.data() + 1;
     unsigned value = 0;
     auto [end, error] = std::from_chars(digits, digits + 2, value, 16);
-    if (error != std::errc() || end != digits + 2 || value == 0)
+    if (error != std::errc() || end != digits + 2 || value == 0) {
         return std::nullopt;
+    }
     return static_cast<char>(value);
 }
 
@@ -38,8 +40,9 @@ std::optional<std::string> unescape(std::string_view text) {
             continue;
         }
         auto byte = escapedByte(text.substr(i));
-        if (!byte)
+        if (!byte) {
             return std::nullopt;
+        }
         plain += *byte;
         i += 2;
     }
@@ -47,21 +50,26 @@ std::optional<std::string> unescape(std::string_view text) {
 }
 
 bool holdsParentSegment(std::string_view path) {
-    for (auto segment : std::views::split(path, '/'))
-        if (std::string_view(segment.begin(), segment.end()) == "..")
+    for (auto segment : std::views::split(path, '/')) {
+        if (std::string_view(segment.begin(), segment.end()) == "..") {
             return true;
+        }
+    }
     return false;
 }
 
 std::optional<int> resourceType(std::string_view segment) {
-    if (segment.empty())
+    if (segment.empty()) {
         return resourceTypeHtml;
-    if (segment.front() == '#')
+    }
+    if (segment.front() == '#') {
         segment.remove_prefix(1);
+    }
     int type = 0;
     auto [end, error] = std::from_chars(segment.data(), segment.data() + segment.size(), type);
-    if (error != std::errc() || end != segment.data() + segment.size() || segment.empty())
+    if (error != std::errc() || end != segment.data() + segment.size() || segment.empty()) {
         return std::nullopt;
+    }
     return type;
 }
 
@@ -97,19 +105,23 @@ bool isResourceUrl(std::string_view url) {
 }
 
 std::optional<ResourceLocation> parseResourceUrl(std::string_view url, std::string_view executable) {
-    if (!startsWithIgnoringCase(url, scheme) || executable.empty())
+    if (!startsWithIgnoringCase(url, scheme) || executable.empty()) {
         return std::nullopt;
+    }
     std::string_view rest = url.substr(scheme.size());
-    if (rest.empty() || rest.front() != '/')
+    if (rest.empty() || rest.front() != '/') {
         return std::nullopt; // a host names no file of ours
+    }
     rest = rest.substr(0, rest.find_first_of("?#"));
     auto path = unescape(rest);
-    if (!path || holdsParentSegment(*path))
+    if (!path || holdsParentSegment(*path)) {
         return std::nullopt;
+    }
     std::string_view decoded = *path;
     if (!decoded.starts_with(executable) || decoded.size() <= executable.size() ||
-        decoded[executable.size()] != '/')
+        decoded[executable.size()] != '/') {
         return std::nullopt;
+    }
     std::string_view after = decoded.substr(executable.size() + 1);
     std::size_t slash = after.find('/');
     std::optional<int> type = resourceTypeHtml;
@@ -117,8 +129,9 @@ std::optional<ResourceLocation> parseResourceUrl(std::string_view url, std::stri
         type = resourceType(after.substr(0, slash));
         after = after.substr(slash + 1);
     }
-    if (!type || after.empty())
+    if (!type || after.empty()) {
         return std::nullopt;
+    }
     return ResourceLocation{*type, std::string(after)};
 }
 

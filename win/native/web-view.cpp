@@ -1,5 +1,6 @@
 #include "win/native/web-view.hpp"
 
+#include "win/native/external-script.hpp"
 #include "win/native/native-window.hpp"
 #include "win/native/resource-scheme.hpp"
 #include "win/native/resource-url.hpp"
@@ -9,38 +10,6 @@
 
 namespace Zelo::Win {
 namespace {
-
-// Defines window.external before any page script runs. Each property read asks the host for the name's
-// id; a call then asks the host to invoke it, and a failing result throws in the page.
-constexpr const char* externalScript = R"js(
-(function () {
-    function ask(path) {
-        var request = new XMLHttpRequest();
-        request.open("GET", "res://external/" + path, false);
-        request.send(null);
-        var answer = String(request.responseText).split(" ");
-        return { result: Number(answer[0]), id: Number(answer[1]) };
-    }
-    function failure(result) {
-        return new Error("window.external failed with 0x" + (result >>> 0).toString(16));
-    }
-    var external = new Proxy({}, {
-        get: function (target, name) {
-            if (typeof name !== "string")
-                return undefined;
-            var found = ask("lookup?name=" + encodeURIComponent(name));
-            if (found.result < 0)
-                return undefined;
-            return function () {
-                var called = ask("invoke?id=" + found.id + "&argc=" + arguments.length);
-                if (called.result < 0)
-                    throw failure(called.result);
-            };
-        }
-    });
-    Object.defineProperty(window, "external", { value: external, configurable: false, enumerable: true });
-})();
-)js";
 
 WebKitWebContext* sharedContext() {
     static WebKitWebContext* context = [] {
@@ -66,16 +35,15 @@ WebKitSettings* newSettings() {
 
 WebKitUserContentManager* newContentManager() {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
-    WebKitUserScript* script =
-        webkit_user_script_new(externalScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+    g_autoptr(WebKitUserScript) script =
+        webkit_user_script_new(externalScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
     return manager;
 }
 
 bool navigationAllowed(const char* url) {
-    return url && (isResourceUrl(url) || g_strcmp0(url, "about:blank") == 0);
+    return url != nullptr && (isResourceUrl(url) || g_strcmp0(url, "about:blank") == 0);
 }
 
 IWebViewEvents& eventsOf(gpointer data) {
@@ -90,18 +58,20 @@ const char* requestedUrl(WebKitPolicyDecision* decision) {
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer data) {
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         return FALSE;
+    }
     const char* url = requestedUrl(decision);
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         eventsOf(data).newWindow(url);
         return TRUE;
     }
-    if (!navigationAllowed(url) || eventsOf(data).beforeNavigate(url))
+    if (!navigationAllowed(url) || eventsOf(data).beforeNavigate(url)) {
         webkit_policy_decision_ignore(decision);
-    else
+    } else {
         webkit_policy_decision_use(decision);
+    }
     return TRUE;
 }
 
@@ -112,20 +82,21 @@ GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer dat
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
     const char* url = webkit_web_view_get_uri(view);
-    if (event == WEBKIT_LOAD_COMMITTED)
-        eventsOf(data).navigateComplete(url ? url : "");
-    else if (event == WEBKIT_LOAD_FINISHED)
-        eventsOf(data).documentComplete(url ? url : "");
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        eventsOf(data).navigateComplete(url != nullptr ? url : "");
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        eventsOf(data).documentComplete(url != nullptr ? url : "");
+    }
 }
 
 gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* url, GError* error, gpointer data) {
-    eventsOf(data).navigateError(url, error ? error->code : 0);
+    eventsOf(data).navigateError(url, error != nullptr ? error->code : 0);
     return FALSE;
 }
 
 void onTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
     const char* title = webkit_web_view_get_title(view);
-    eventsOf(data).titleChange(title ? title : "");
+    eventsOf(data).titleChange(title != nullptr ? title : "");
 }
 
 void onClose(WebKitWebView*, gpointer data) {
@@ -133,7 +104,7 @@ void onClose(WebKitWebView*, gpointer data) {
 }
 
 gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer data) {
-    return eventsOf(data).contextMenu();
+    return eventsOf(data).contextMenu() ? TRUE : FALSE;
 }
 
 void connectSignals(WebKitWebView* view, IWebViewEvents& events) {
@@ -165,17 +136,17 @@ struct WebView::Implementation {
 
 std::unique_ptr<WebView> WebView::create(Handle host, IWebViewEvents& events) {
     auto* window = static_cast<GtkWidget*>(nativeWidget(host));
-    if (!window)
+    if (window == nullptr) {
         return nullptr;
-    if (GtkWidget* previous = gtk_bin_get_child(GTK_BIN(window)))
+    }
+    if (GtkWidget* previous = gtk_bin_get_child(GTK_BIN(window))) {
         gtk_container_remove(GTK_CONTAINER(window), previous);
-    WebKitSettings* settings = newSettings();
-    WebKitUserContentManager* content = newContentManager();
+    }
+    g_autoptr(WebKitSettings) settings = newSettings();
+    g_autoptr(WebKitUserContentManager) content = newContentManager();
     auto* view =
         WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", sharedContext(), "settings",
                                      settings, "user-content-manager", content, nullptr));
-    g_object_unref(settings);
-    g_object_unref(content);
     g_object_ref_sink(view);
     connectSignals(view, events);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
@@ -191,8 +162,9 @@ WebView::WebView(std::unique_ptr<Implementation> made) : implementation(std::mov
 WebView::~WebView() = default;
 
 bool WebView::navigate(const char* url) {
-    if (!url)
+    if (url == nullptr) {
         return false;
+    }
     webkit_web_view_load_uri(implementation->view, url);
     return true;
 }

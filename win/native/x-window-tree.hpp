@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "win/native/x-free.hpp"
+
 #include <X11/Xlib.h>
 
 namespace Zelo::Win {
@@ -11,23 +13,19 @@ namespace Zelo::Win {
 class XWindowTree {
 public:
     XWindowTree(Display* x, ::Window window) {
-        ok = XQueryTree(x, window, &root, &parent, &list, &count) != 0;
+        ::Window* children = nullptr;
+        ok = XQueryTree(x, window, &root, &parent, &children, &count) != 0;
+        list.reset(children);
     }
-    ~XWindowTree() {
-        if (list)
-            XFree(list);
-    }
-    XWindowTree(const XWindowTree&) = delete;
-    XWindowTree& operator=(const XWindowTree&) = delete;
 
-    std::span<const ::Window> children() const { return {list, ok ? count : 0u}; }
+    std::span<const ::Window> children() const { return {list.get(), ok ? count : 0U}; }
 
     ::Window root = 0;
     ::Window parent = 0;
     bool ok = false;
 
 private:
-    ::Window* list = nullptr;
+    XOwned<::Window> list;
     unsigned int count = 0;
 };
 

@@ -17,7 +17,9 @@ VariableFile::VariableFile() {
 }
 
 VariableFile* VariableFile::newVariable() {
-    return newPooled<VariableFile>();
+    VariableFile* value = newPooled<VariableFile>();
+    value->resourceHold.engage();
+    return value;
 }
 
 bool VariableFile::toBoolean() {

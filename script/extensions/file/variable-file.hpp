@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/stream/file.hpp"
+#include "base/memory/release-batch.hpp"
 #include "script/extensions/extension-class.hpp"
 #include "script/runtime/value/variable.hpp"
 
@@ -16,6 +17,9 @@ public:
     static TypeKey* typeKey() { return typeKeyOf<VariableFile>(); }
 
     Zelo::Kor::System::File file;
+    // Held from the factory until the object goes back to its pool: while it lives, releases in
+    // this thread are judged at once, so its stream closes the moment its last holder goes.
+    Zelo::Kor::ManagedMemory::OutsideResourceHold resourceHold;
 
     VariableFile();
     static VariableFile* newVariable();

@@ -17,7 +17,9 @@ VariableShellFind::VariableShellFind() {
 }
 
 VariableShellFind* VariableShellFind::newVariable() {
-    return newPooled<VariableShellFind>();
+    VariableShellFind* value = newPooled<VariableShellFind>();
+    value->resourceHold.engage();
+    return value;
 }
 
 bool VariableShellFind::toBoolean() {

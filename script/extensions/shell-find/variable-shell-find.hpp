@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/system/shell-find.hpp"
+#include "base/memory/release-batch.hpp"
 #include "script/extensions/extension-class.hpp"
 #include "script/runtime/value/variable.hpp"
 
@@ -16,6 +17,9 @@ public:
     static TypeKey* typeKey() { return typeKeyOf<VariableShellFind>(); }
 
     Zelo::Kor::System::ShellFind finder;
+    // Held from the factory until the object goes back to its pool: while it lives, releases in
+    // this thread are judged at once, so its directory walk closes the moment its last holder goes.
+    Zelo::Kor::ManagedMemory::OutsideResourceHold resourceHold;
 
     VariableShellFind();
     static VariableShellFind* newVariable();

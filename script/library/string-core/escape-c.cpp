@@ -9,24 +9,6 @@ namespace Nuvra::Script::StringCore {
 
 namespace {
 
-// The letter after the backslash for the units with a short escape; 0 for the others.
-char shortEscape(std::uint32_t unit) {
-    switch (unit) {
-    case '\\':
-        return '\\';
-    case '"':
-        return '"';
-    case '\n':
-        return 'n';
-    case '\r':
-        return 'r';
-    case '\t':
-        return 't';
-    default:
-        return 0;
-    }
-}
-
 template <typename T> void appendBackslash(TString<T>& destination, char letter) {
     destination += static_cast<T>('\\');
     destination += static_cast<T>(letter);
@@ -70,6 +52,23 @@ template <typename T> void appendEscaped(TString<T>& destination, std::uint32_t 
 }
 
 } // namespace
+
+char shortEscape(std::uint32_t unit) {
+    switch (unit) {
+    case '\\':
+        return '\\';
+    case '"':
+        return '"';
+    case '\n':
+        return 'n';
+    case '\r':
+        return 'r';
+    case '\t':
+        return 't';
+    default:
+        return 0;
+    }
+}
 
 template <typename T> void escapeC(TString<T>& destination, const TString<T>& text) {
     const T* units = text.data();

@@ -2,6 +2,8 @@
 
 #include "base/datastructures/string.hpp"
 
+#include <cstdint>
+
 namespace Nuvra::Script::StringCore {
 
 using Zelo::Kor::DataStructures::TString;
@@ -13,6 +15,10 @@ using Zelo::Kor::DataStructures::TString;
 // the same character; a UTF-32 unit above U+10FFFF has no such form and is written as "?", as the text
 // converters write it.
 template <typename T> void escapeC(TString<T>& destination, const TString<T>& text);
+
+// The letter after the backslash for the units with a short escape (backslash, double quote, line
+// feed, carriage return, tab); 0 for the others. JSON text uses the same five.
+char shortEscape(std::uint32_t unit);
 
 // The escaped text between double quotes.
 template <typename T> TString<T> encodeC(const TString<T>& text);

@@ -99,7 +99,7 @@ int ExecutiveX_::compileFunctionFromFile(const char* name, const char* fileName)
         name, [&](const Parameters& parameters) { return compileFileWith(fileName, 0, &parameters); });
 }
 
-int ExecutiveX_::compileFunctionFromString(const char* name, const char* text) {
+int ExecutiveX_::compileFunctionFromString(const char* name, std::string_view text) {
     return bindFunction(
         name, [&](const Parameters& parameters) { return compileStringWith(text, 0, &parameters); });
 }

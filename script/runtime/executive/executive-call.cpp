@@ -89,7 +89,9 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
     holder->index(0) = argumentArray.get();
     instructionApply(&context, nullptr);
     context.pc = context.nextPc;
-    switch (runLoop(context)) {
+    const std::int32_t state = runLoop(context);
+    context.removeFinishedRuns();
+    switch (state) {
     case runStateFinished:
         return context.returnValue;
     case runStateFailed:
@@ -105,9 +107,19 @@ TPointer<Variable> ExecutiveX_::callVmFunction(Variable* function, Variable* thi
 // the link map may outlive the nodes it names.
 template <typename Compile> int ExecutiveX_::splice(InstructionContext& context, Compile&& compile) {
     Asm& code = requireAssembler();
+    context.removeFinishedRuns();
     InstructionNode* guard = code.assembleProgramCounter(EmittedKind::jump, nullptr, {});
     InstructionNode* entry = code.assemble(EmittedKind::nop, {});
-    const int result = compile();
+    int result = compileFailed;
+    try {
+        result = compile();
+    } catch (...) {
+        // Out of memory while compiling: the block goes as a failed compile's does, with no
+        // allocation on the way.
+        removeSplicedRun(*getProgram(), guard, getProgram()->getTail());
+        code.emptyLinkMap();
+        throw;
+    }
     if (result != compileSucceeded) {
         removeSplicedRun(*getProgram(), guard, code.assemble(EmittedKind::nop, {}));
         code.emptyLinkMap();
@@ -118,6 +130,7 @@ template <typename Compile> int ExecutiveX_::splice(InstructionContext& context,
     code.linkProgramCounter(back, context.nextPc);
     code.emptyLinkMap();
     context.nextPc = entry;
+    context.registerSplicedRun({guard, back});
     // The block runs in the frame of the native that asked for it, which is no generator: a
     // yield at its top level must raise "yield" rather than suspend the native.
     if (ExecutiveContextFunction* frame = context.contextFunction) {
@@ -135,12 +148,13 @@ int ExecutiveX_::includeFileSkipLines(InstructionContext& context, const char* f
     return splice(context, [&] { return compileFileSkipLines(fileName, lines); });
 }
 
-int ExecutiveX_::includeString(InstructionContext& context, const char* text) {
-    return splice(context, [&] { return compileString(text); });
+int ExecutiveX_::includeString(InstructionContext& context, std::string_view text) {
+    return includeStringSkipLines(context, text, 0);
 }
 
-int ExecutiveX_::includeStringSkipLines(InstructionContext& context, const char* text, std::uint32_t lines) {
-    return splice(context, [&] { return compileStringSkipLines(text, lines); });
+int ExecutiveX_::includeStringSkipLines(InstructionContext& context, std::string_view text,
+                                        std::uint32_t lines) {
+    return splice(context, [&] { return compileStringWith(text, lines, nullptr); });
 }
 
 int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char* name,
@@ -148,7 +162,8 @@ int ExecutiveX_::includeFunctionFromFile(InstructionContext& context, const char
     return splice(context, [&] { return compileFunctionFromFile(name, fileName); });
 }
 
-int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name, const char* text) {
+int ExecutiveX_::includeFunctionFromString(InstructionContext& context, const char* name,
+                                           std::string_view text) {
     return splice(context, [&] { return compileFunctionFromString(name, text); });
 }
 

@@ -101,21 +101,20 @@ int ExecutiveX_::compileString(const char* text) {
 }
 
 int ExecutiveX_::compileStringSkipLines(const char* text, std::uint32_t lines) {
-    return compileStringWith(text, lines, nullptr);
+    return compileStringWith(text != nullptr ? std::string_view(text) : std::string_view(), lines, nullptr);
 }
 
-int ExecutiveX_::compileStringWith(const char* text, std::uint32_t lines, const Parameters* parameters) {
+int ExecutiveX_::compileStringWith(std::string_view text, std::uint32_t lines, const Parameters* parameters) {
     compileName.empty();
-    const std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    if (length > std::numeric_limits<std::uint32_t>::max()) {
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw Error("source too long");
     }
-    const auto size = static_cast<std::uint32_t>(length);
+    const auto size = static_cast<std::uint32_t>(text.size());
     Zelo::Kor::Stream::MemoryRead reader;
-    reader.open(text, size);
+    reader.open(text.data(), size);
     Input input(&reader);
     Source source{input, String("@"), lines, parameters};
-    source.name.append(text, size);
+    source.name.append(text.data(), size);
     return compileSource(source);
 }
 

@@ -1,6 +1,7 @@
 #include "script/runtime/executive/executive.hpp"
 
 #include "base/language/error.hpp"
+#include "base/memory/release-batch.hpp"
 #include "base/system/shell-path.hpp"
 #include "script/compiler/asm.hpp"
 #include "script/runtime/executive/emitted-kinds.hpp"
@@ -15,6 +16,7 @@
 #include "script/runtime/vm/script-memory.hpp"
 
 #include <exception>
+#include <new>
 
 namespace Nuvra::Script {
 
@@ -29,6 +31,8 @@ template <typename Work> bool guarded(String& errorText, Work&& work) {
     } catch (const Error& error) {
         errorText = "Error: ";
         errorText += error.getMessage();
+    } catch (const std::bad_alloc&) {
+        errorText = "Error: out of memory";
     } catch (const std::exception& error) {
         const char* what = error.what();
         errorText = "Error: ";
@@ -77,7 +81,10 @@ void ExecutiveX_::registerMemoryDependencies() {
     initScriptMemory();
 }
 
+// Plain values of a running script may wait for a release batch; what waits goes before the
+// script's context and the thread's pools do.
 ExecutiveX_::ExecutiveX_() {
+    Zelo::Kor::ManagedMemory::deferredReleaseBegin();
     resetScriptContext();
     returnValue = getValueUndefined().get();
 }
@@ -89,6 +96,7 @@ ExecutiveX_::~ExecutiveX_() {
     stackTraceText.empty();
     includeSource.empty();
     pathExecutable.empty();
+    Zelo::Kor::ManagedMemory::deferredReleaseEnd();
 }
 
 InstructionList* ExecutiveX_::getProgram() const {
@@ -139,11 +147,14 @@ void ExecutiveX_::endVm() {
     }
     stopInstruction = nullptr;
     includePath.empty();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
     runFinalizers();
     extensionList.empty();
     internalExtensionList.empty();
     instructionContext.reset();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
     releaseScriptContext();
+    Zelo::Kor::ManagedMemory::releaseDeferredNow();
 }
 
 void ExecutiveX_::runFinalizers() {

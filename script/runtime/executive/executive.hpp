@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Nuvra::Script {
@@ -69,7 +70,7 @@ public:
     void setFunctionObject(const char* name, Variable* value);
     void setNativeVmFunction(const char* name, NativeVmProcedure procedure, Variable* data);
     int compileFunctionFromFile(const char* name, const char* fileName);
-    int compileFunctionFromString(const char* name, const char* text);
+    int compileFunctionFromString(const char* name, std::string_view text);
 
     // Runs a script function to its end on a fresh execution context; an uncaught script
     // error comes back as Zelo::Kor::Language::Error. Anything that is no script function, or
@@ -83,10 +84,11 @@ public:
     // InstructionContext::pushIncludedFile has it dropped when the native's frame is left.
     int includeFile(InstructionContext& context, const char* fileName);
     int includeFileSkipLines(InstructionContext& context, const char* fileName, std::uint32_t lines);
-    int includeString(InstructionContext& context, const char* text);
-    int includeStringSkipLines(InstructionContext& context, const char* text, std::uint32_t lines);
+    // Texts are taken whole, NUL bytes included.
+    int includeString(InstructionContext& context, std::string_view text);
+    int includeStringSkipLines(InstructionContext& context, std::string_view text, std::uint32_t lines);
     int includeFunctionFromFile(InstructionContext& context, const char* name, const char* fileName);
-    int includeFunctionFromString(InstructionContext& context, const char* name, const char* text);
+    int includeFunctionFromString(InstructionContext& context, const char* name, std::string_view text);
     // 1 when the entry threw; what it appended is then removed.
     int includeExtensionInit(InstructionContext& context, ExtensionEntry entry, ExecutiveExtension* record);
 
@@ -130,7 +132,7 @@ private:
     Asm& requireAssembler() const;
     int compileSource(Source& source);
     int compileFileWith(const char* fileName, std::uint32_t lines, const Parameters* parameters);
-    int compileStringWith(const char* text, std::uint32_t lines, const Parameters* parameters);
+    int compileStringWith(std::string_view text, std::uint32_t lines, const Parameters* parameters);
     void emitReference(const DottedName& name);
     template <typename Body> int bindFunction(const char* name, Body&& body);
     void runFinalizers();

@@ -1,9 +1,11 @@
 #include "script/runtime/value/associative-key.hpp"
 
 #include "script/runtime/value/number-text.hpp"
+#include "script/runtime/value/variable-number.hpp"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace Nuvra::Script {
 
@@ -32,7 +34,7 @@ AssociativeKey numberKey(double number) {
 
 } // namespace
 
-AssociativeKey AssociativeKey::of(Variable* key, std::uint64_t& nextUnique) {
+AssociativeKey AssociativeKey::of(Variable* key) {
     if (key->isString()) {
         const String text = key->toString();
         double number = 0;
@@ -48,10 +50,16 @@ AssociativeKey AssociativeKey::of(Variable* key, std::uint64_t& nextUnique) {
     if (!std::isnan(number)) {
         return numberKey(number);
     }
-    AssociativeKey uniqueKey;
-    uniqueKey.tier = AssociativeKey::unique;
-    uniqueKey.sequence = nextUnique++;
-    return uniqueKey;
+    AssociativeKey otherKey;
+    if (isVariable<VariableNumber>(key)) {
+        otherKey.tier = AssociativeKey::notANumber;
+    } else if (key->isUndefined()) {
+        otherKey.tier = AssociativeKey::undefined;
+    } else {
+        otherKey.tier = AssociativeKey::identity;
+        otherKey.object = key;
+    }
+    return otherKey;
 }
 
 bool operator<(const AssociativeKey& left, const AssociativeKey& right) {
@@ -63,8 +71,11 @@ bool operator<(const AssociativeKey& left, const AssociativeKey& right) {
         return left.value < right.value;
     case AssociativeKey::text:
         return left.bytes < right.bytes;
-    case AssociativeKey::unique:
-        return left.sequence < right.sequence;
+    case AssociativeKey::identity:
+        return std::less<const Variable*>()(left.object, right.object);
+    case AssociativeKey::notANumber:
+    case AssociativeKey::undefined:
+        return false;
     }
     return false;
 }

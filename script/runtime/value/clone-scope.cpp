@@ -8,13 +8,20 @@ thread_local std::unordered_map<const Variable*, Variable*>* copies = nullptr;
 
 } // namespace
 
+thread_local std::size_t CloneScope::depth = 0;
+
 CloneScope::CloneScope() : outermost(copies == nullptr) {
+    if (depth >= maximumValueDepth) {
+        raiseNestingTooDeep();
+    }
     if (outermost) {
         copies = new std::unordered_map<const Variable*, Variable*>();
     }
+    ++depth;
 }
 
 CloneScope::~CloneScope() {
+    --depth;
     if (outermost) {
         delete copies;
         copies = nullptr;

@@ -22,6 +22,8 @@ public:
 
 private:
     bool outermost;
+    // Containers being cloned on this thread, one inside the other; bounded by maximumValueDepth.
+    static thread_local std::size_t depth;
 };
 
 // The one copy of `source` in the current clone: `make` builds it empty, `fill` fills it after

@@ -9,9 +9,11 @@
 namespace Nuvra::Script {
 
 // Paged storage of member links: pages of 16 slots that never move, so a slot reference stays
-// valid while the array grows. The page table grows geometrically (only it is copied, and not
-// on every page); the first page is made with the first element. Every slot's owner is the
-// value that embeds the array, so cycles through elements are found by the cycle test.
+// valid while the array grows. Pages are made when a slot in them is first used, so a store far
+// beyond the end costs one page, not every page below it; a missing page reads as 16 holes. The
+// page tables (two levels, each growing geometrically) stay small for any 32-bit length. Every
+// slot's owner is the value that embeds the array, so cycles through elements are found by the
+// cycle test.
 class ElementArray {
 public:
     static constexpr std::uint32_t pageBits = 4;
@@ -28,12 +30,16 @@ public:
     // Slot i, lengthening the array to hold it; an empty slot is left empty (a hole).
     // Raises "invalid index" for an index whose length would not fit in 32 bits.
     TPointerX<Variable>& slot(std::uint32_t index) { return index < used ? at(index) : grow(index); }
-    // Slot i below the length, no growth.
-    TPointerX<Variable>& at(std::uint32_t index) const {
-        return pages[index >> pageBits]->slots[index & pageMask];
+    // Slot i below the length, no growth; its page is made if it has none yet.
+    TPointerX<Variable>& at(std::uint32_t index) {
+        Page* page = findPage(index >> pageBits);
+        return (page != nullptr ? page : makePage(index >> pageBits))->slots[index & pageMask];
     }
     // The value at i below the length; null for a hole.
-    Variable* valueAt(std::uint32_t index) const { return at(index).get(); }
+    Variable* valueAt(std::uint32_t index) const {
+        const Page* page = findPage(index >> pageBits);
+        return page != nullptr ? page->slots[index & pageMask].get() : nullptr;
+    }
     // Removes element i, moving the later ones down; false (and no change) past the end.
     bool remove(std::uint32_t index);
     // Empties every slot in use; the pages stay.
@@ -44,17 +50,35 @@ public:
 
 private:
     static constexpr std::uint32_t pageMask = pageSize - 1;
+    // Pages per second-level table.
+    static constexpr std::uint32_t tableBits = 14;
+    static constexpr std::uint32_t tableMask = (1u << tableBits) - 1;
 
     struct Page {
         TPointerX<Variable> slots[pageSize];
         explicit Page(Object* owner);
     };
+    using PageTable = std::vector<std::unique_ptr<Page>>;
 
+    Page* findPage(std::uint32_t number) const {
+        const std::uint32_t table = number >> tableBits;
+        if (table >= tables.size()) {
+            return nullptr;
+        }
+        const PageTable& pages = tables[table];
+        const std::uint32_t place = number & tableMask;
+        return place < pages.size() ? pages[place].get() : nullptr;
+    }
+    Page* makePage(std::uint32_t number);
     TPointerX<Variable>& grow(std::uint32_t index);
+    // The first page made at or after page `number`; one past the last possible page when none.
+    std::uint64_t firstPageFrom(std::uint32_t number) const;
+    // The first page of the run of missing pages that ends with page `number` (itself missing).
+    std::uint32_t missingRunStart(std::uint32_t number) const;
 
     Object* owner;
     std::uint32_t used = 0;
-    std::vector<std::unique_ptr<Page>> pages;
+    std::vector<PageTable> tables;
 };
 
 } // namespace Nuvra::Script

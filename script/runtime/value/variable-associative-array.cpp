@@ -17,7 +17,7 @@ VariableAssociativeArray* VariableAssociativeArray::newVariable() {
 }
 
 TPointerX<Variable>& VariableAssociativeArray::entry(Variable* key) {
-    auto [at, inserted] = keyIndex.try_emplace(AssociativeKey::of(key, nextUnique), count());
+    auto [at, inserted] = keyIndex.try_emplace(AssociativeKey::of(key), count());
     if (!inserted) {
         return values.at(at->second);
     }
@@ -55,8 +55,7 @@ Variable* VariableAssociativeArray::instancePrototype() {
 }
 
 bool VariableAssociativeArray::deleteIndex(Variable* key) {
-    std::uint64_t ignored = 0;
-    const auto found = keyIndex.find(AssociativeKey::of(key, ignored));
+    const auto found = keyIndex.find(AssociativeKey::of(key));
     if (found == keyIndex.end()) {
         return false;
     }

@@ -41,7 +41,6 @@ public:
 
 private:
     std::map<AssociativeKey, std::uint32_t> keyIndex;
-    std::uint64_t nextUnique = 0;
 };
 
 } // namespace Nuvra::Script

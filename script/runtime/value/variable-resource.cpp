@@ -19,6 +19,10 @@ VariableResource* VariableResource::newVariable(void* resource, ResourceDelete r
     VariableResource* value = newPooled<VariableResource>();
     value->resource = resource;
     value->resourceDelete = resourceDelete;
+    // A handle without a release function closes nothing when the value goes.
+    if (resource != nullptr && resourceDelete != nullptr) {
+        value->outsideHold.engage();
+    }
     return value;
 }
 
@@ -28,6 +32,7 @@ void VariableResource::releaseResource() {
     if (held != nullptr && release != nullptr) {
         release(held);
     }
+    outsideHold.reset();
 }
 
 bool VariableResource::toBoolean() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/memory/release-batch.hpp"
 #include "script/runtime/value/variable.hpp"
 
 namespace Nuvra::Script {
@@ -14,6 +15,8 @@ public:
 
     void* resource = nullptr;
     ResourceDelete resourceDelete = nullptr;
+    // Engaged while a handle is held, so that the value goes at the exact moment of its loss.
+    Zelo::Kor::ManagedMemory::OutsideResourceHold outsideHold;
 
     VariableResource();
     ~VariableResource();

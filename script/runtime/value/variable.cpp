@@ -282,9 +282,15 @@ bool equalTexts(const String& left, const String& right) {
     return left == right;
 }
 
+void raiseNestingTooDeep() {
+    raise("nesting too deep");
+}
+
 TextRecursionGuard::TextRecursionGuard(const Variable* container) : container(container) {
     if (printing == nullptr) {
         printing = new std::unordered_set<const Variable*>();
+    } else if (printing->size() >= maximumValueDepth && printing->count(container) == 0) {
+        raiseNestingTooDeep();
     }
     nested = !printing->insert(container).second;
 }

@@ -4,6 +4,7 @@
 #include "script/runtime/value/managed.hpp"
 #include "script/runtime/value/type-registry.hpp"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Nuvra::Script {
@@ -86,8 +87,14 @@ Variable* findPropertyInPrototypeChain(Symbol symbol, Variable* start);
 int compareTexts(const String& left, const String& right);
 bool equalTexts(const String& left, const String& right);
 
+// Natives that walk script data by recursion (text of nested containers, clones) go no deeper
+// than this on a thread, so nested data can never exhaust the native stack: one level more
+// raises the script error "nesting too deep".
+constexpr std::size_t maximumValueDepth = 1000;
+[[noreturn]] void raiseNestingTooDeep();
+
 // The text of a container that contains itself ends: a container already being printed on this
-// thread prints as the empty text.
+// thread prints as the empty text. Containers nested deeper than maximumValueDepth raise.
 class TextRecursionGuard {
 public:
     explicit TextRecursionGuard(const Variable* container);

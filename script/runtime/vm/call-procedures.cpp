@@ -147,6 +147,7 @@ void enter(InstructionContext* context, VariableVmFunction& function, const Call
 // reads as it would in a plain call.
 void enterInPlace(InstructionContext* context, VariableVmFunction& function, const Call& call) {
     ExecutiveContextFunction& frame = *context->contextFunction;
+    context->finishSplicedRuns(frame);
     resetGenerator(frame.callee.get());
     while (context->contextPc != &frame) {
         leaveContext(*context, 0);

@@ -42,6 +42,7 @@ ExecutiveContextFunction::ExecutiveContextFunction() {
     }
     arguments.setOwner(this);
     variables.setOwner(this);
+    suspendedValues.setOwner(this);
     functionParent.setOwner(this);
     functionContext = this;
 }
@@ -81,9 +82,11 @@ void ExecutiveContextFunction::memoryPoolReset() {
     }
     arguments.reset();
     variables.reset();
+    suspendedValues.reset();
     functionParent.reset();
     codeSegment.reset();
     includedFilesMark = noIncludedFilesMark;
+    splicedRuns.clear();
     dropOwnReferences();
 }
 

@@ -13,6 +13,12 @@ class ExecutiveContextFunction;
 class FunctionParent;
 class VariableReferenceObject;
 
+// Code spliced into the program while it runs (execute, include): its first and last instruction.
+struct SplicedRun {
+    InstructionNode* first = nullptr;
+    InstructionNode* last = nullptr;
+};
+
 // A block of running code: where break, continue, a caught throw and finally code go from it.
 class ExecutiveContextPc : public Object {
 public:
@@ -72,11 +78,18 @@ public:
     TPointerX<VariableArray> arguments;
     TPointerX<VariableArray> variables;
     TPointerX<FunctionParent> functionParent; // the closure link to the enclosing levels
+    // While a generator is suspended: the values its finally code was holding (a pending thrown or
+    // returned value), given back to the value stack when it resumes.
+    TPointerX<VariableArray> suspendedValues;
     // The code the frame runs: the function itself may go while it runs (`f = null` inside f).
     TPointer<Object> codeSegment;
     // Set on the frame whose code is an included file's: the depth the stack of included files
     // goes back to when the frame is left, however it is left.
     std::size_t includedFilesMark = noIncludedFilesMark;
+    // Spliced code that runs in this frame and has not reached its end: it runs nowhere else, so
+    // leaving the frame, or reusing it for a tail call, finishes it (a top-level return or throw
+    // never reaches the run's own removal at its end).
+    std::vector<SplicedRun> splicedRuns;
 
     // A reference to one of the frame's own arguments (`ofArguments` true) or locals. A reference
     // never changes once made, so one per slot is made and handed out again while the frame runs,

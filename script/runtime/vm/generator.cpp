@@ -3,6 +3,8 @@
 #include "base/language/error.hpp"
 #include "script/runtime/value/variable-array.hpp"
 
+#include <algorithm>
+
 namespace Nuvra::Script {
 
 namespace {
@@ -18,6 +20,37 @@ void rebaseMark(ExecutiveContextPc& block, std::size_t from, std::size_t to) {
 
 ExecutiveContextPc* savedTop(const VariableVmFunction& function) {
     return static_cast<ExecutiveContextPc*>(function.savedContexts.get());
+}
+
+// The depth from which the values on the stack below the yielded one belong to the generator:
+// those that its finally code holds for a pending throw or return (none: `base` itself).
+std::size_t heldValuesStart(const InstructionContext& context, const ExecutiveContextFunction& frame,
+                            std::size_t base) {
+    std::size_t start = base;
+    for (auto block = context.contextStack.rbegin(); block != context.contextStack.rend(); ++block) {
+        if ((*block)->finallyResumePc != nullptr && (*block)->hasValueStackMark()) {
+            start = std::min(start, (*block)->valueStackMark);
+        }
+        if (block->get() == &frame) {
+            break;
+        }
+    }
+    return start;
+}
+
+// Moves the values from `start` up to the yielded one into the frame, which keeps them while
+// the generator is suspended.
+void suspendHeldValues(InstructionContext& context, ExecutiveContextFunction& frame, std::size_t start) {
+    const TPointer<Variable> yielded = context.pop();
+    if (start < context.valueStackDepth()) {
+        TPointer<VariableArray> held(VariableArray::newVariable());
+        for (std::size_t i = start; i < context.valueStackDepth(); ++i) {
+            held->value.slot(static_cast<std::uint32_t>(i - start)) = context.valueStack[i].get();
+        }
+        frame.suspendedValues = held.get();
+        context.cutValueStack(start);
+    }
+    context.push(yielded);
 }
 
 } // namespace
@@ -46,12 +79,17 @@ void resumeGenerator(InstructionContext& context, VariableVmFunction& function, 
     }
     frame.resumePc = resumePc;
     frame.arguments = arguments;
+    const TPointer<VariableArray> held(frame.suspendedValues.get());
+    frame.suspendedValues.reset();
     while (next != nullptr) {
         TPointer<ExecutiveContextPc> current = std::move(next);
         next = current->savedNext.get();
         current->savedNext.reset();
         rebaseMark(*current, 0, depth);
         context.pushContext(std::move(current));
+    }
+    for (std::uint32_t i = 0; held != nullptr && i < held->length(); ++i) {
+        context.push(held->value.valueAt(i));
     }
     context.nextPc = function.entryPc;
 }
@@ -64,8 +102,10 @@ void instructionYield(InstructionContext* context, Variable*) {
     const TPointer<VariableVmFunction> function(static_cast<VariableVmFunction*>(frame->callee.get()));
     function->savedContexts.reset();
     function->entryPc = context->nextPc;
-    // The yielded value is on top and is the call's answer; the marks are kept below it.
-    const std::size_t base = context->valueStackDepth() - 1;
+    // The yielded value is on top and is the call's answer; the marks are kept relative to the
+    // values the generator holds below it, which go with it.
+    const std::size_t base = heldValuesStart(*context, *frame, context->valueStackDepth() - 1);
+    suspendHeldValues(*context, *frame, base);
     TPointer<ExecutiveContextPc> saved;
     for (;;) {
         const bool isFrame = context->contextPc == frame;

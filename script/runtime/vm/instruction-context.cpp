@@ -1,5 +1,7 @@
 #include "script/runtime/vm/instruction-context.hpp"
 
+#include "script/runtime/vm/splice.hpp"
+
 #include "base/language/error.hpp"
 #include "base/memory/memory-pool-active.hpp"
 #include "script/runtime/value/script-context.hpp"
@@ -134,6 +136,7 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     // popped one.
     if (contextPc == contextFunction) {
         leaveIncludedFiles(*contextFunction);
+        finishSplicedRuns(*contextFunction);
     }
     TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
     contextStack.pop_back();
@@ -161,6 +164,39 @@ void InstructionContext::pushIncludedFile(const String& name) {
         contextFunction->includedFilesMark = includedFiles.size();
     }
     includedFiles.push_back(name);
+}
+
+void InstructionContext::registerSplicedRun(const SplicedRun& run) {
+    if (contextFunction != nullptr) {
+        contextFunction->splicedRuns.push_back(run);
+    }
+}
+
+void InstructionContext::forgetSplicedRun(const InstructionNode* first) {
+    for (auto context = contextStack.rbegin(); context != contextStack.rend(); ++context) {
+        if ((*context)->isFunctionContext()) {
+            auto& runs = static_cast<ExecutiveContextFunction&>(**context).splicedRuns;
+            if (std::erase_if(runs, [first](const SplicedRun& run) { return run.first == first; }) > 0) {
+                return;
+            }
+        }
+    }
+}
+
+void InstructionContext::finishSplicedRuns(ExecutiveContextFunction& frame) {
+    finishedRuns.insert(finishedRuns.end(), frame.splicedRuns.begin(), frame.splicedRuns.end());
+    frame.splicedRuns.clear();
+}
+
+void InstructionContext::removeFinishedRuns() {
+    std::vector<SplicedRun> runs;
+    runs.swap(finishedRuns);
+    if (instructionList == nullptr) {
+        return;
+    }
+    for (const SplicedRun& run : runs) {
+        removeSplicedRun(*instructionList, run.first, run.last);
+    }
 }
 
 void InstructionContext::leaveIncludedFiles(ExecutiveContextFunction& frame) {

@@ -89,6 +89,16 @@ public:
     // Drops what was pushed on the stack of included files since `frame` was marked.
     void leaveIncludedFiles(ExecutiveContextFunction& frame);
 
+    // Spliced code runs in the frame that asked for it (registerSplicedRun). A run that reaches
+    // its end removes itself and is forgotten (forgetSplicedRun); the runs of a frame that is left
+    // or reused before that are finished (finishSplicedRuns) and freed at the next safe point
+    // (removeFinishedRuns: when no instruction of theirs can be running), so that code left by a
+    // top-level return, a throw or a tail call does not stay in the program.
+    void registerSplicedRun(const SplicedRun& run);
+    void forgetSplicedRun(const InstructionNode* first);
+    void finishSplicedRuns(ExecutiveContextFunction& frame);
+    void removeFinishedRuns();
+
     // The local-variable or argument array of the function that many closure levels out
     // (1: the one that made the running function); null for level 0, a chain that ends
     // first, or a level that kept no such array.
@@ -108,6 +118,7 @@ public:
     // code, it keeps the trace of its first throw.
     TPointer<Variable> pendingThrown;
     std::set<String> includedOnce;
+    std::vector<SplicedRun> finishedRuns;
     InstructionList* instructionList = nullptr;
     InstructionNode* pc = nullptr;
     InstructionNode* nextPc = nullptr;

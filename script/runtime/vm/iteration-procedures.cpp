@@ -63,6 +63,7 @@ void instructionPushSwitchValue(InstructionContext* context, Variable*) {
 void instructionJumpRemove(InstructionContext* context, Variable* operand) {
     const auto* jump = static_cast<VariableOperator23*>(operand);
     context->nextPc = jump->pc;
+    context->forgetSplicedRun(jump->firstPc);
     // The operand belongs to the running instruction, which this frees: nothing is read after.
     removeSplicedRun(*context->instructionList, jump->firstPc, context->pc);
     context->pc = nullptr;

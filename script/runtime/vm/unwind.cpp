@@ -1,5 +1,7 @@
 #include "script/runtime/vm/unwind.hpp"
 
+#include "base/language/error.hpp"
+
 namespace Nuvra::Script {
 
 namespace {
@@ -26,6 +28,17 @@ void dropPendingValues(InstructionContext& context, std::size_t mark, std::size_
     }
 }
 
+// A break or continue that nothing running can take is an error raised where it stands, before
+// any context is left: ending the run there would report a failure as success.
+void requireTarget(const InstructionContext& context, bool isBreak) {
+    for (const TPointer<ExecutiveContextPc>& block : context.contextStack) {
+        if ((isBreak ? block->breakPc : block->continuePc) != nullptr) {
+            return;
+        }
+    }
+    throw Zelo::Kor::Language::Error(isBreak ? "break outside a loop or switch" : "continue outside a loop");
+}
+
 } // namespace
 
 void leaveContext(InstructionContext& context, std::size_t keep) {
@@ -46,6 +59,7 @@ void enterFinally(InstructionContext& context, InstructionNode* finallyPc, Instr
 
 void unwindToTarget(InstructionContext& context, JumpKind kind) {
     const bool isBreak = kind == JumpKind::breakJump;
+    requireTarget(context, isBreak);
     while (context.contextPc != nullptr) {
         const ExecutiveContextPc& block = *context.contextPc;
         InstructionNode* const finallyPc = block.finallyPc;

@@ -13,7 +13,7 @@ namespace Nuvra::Script {
 enum class JumpKind { breakJump, continueJump };
 
 // Break and continue: leaves contexts up to and including the first one that names the
-// target; with no context left the run ends with state 1.
+// target; with no such context anywhere, raises a script error and leaves nothing.
 void unwindToTarget(InstructionContext& context, JumpKind kind);
 
 // The way out of a return: leaves contexts up to and including the function context and

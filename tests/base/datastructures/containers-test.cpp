@@ -7,6 +7,7 @@
 #include "base/memory/memory-pool-unified.hpp"
 #include "base/memory/pointer-x.hpp"
 #include "base/memory/pointer.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,6 @@ using Zelo::Kor::ManagedMemory::TPointer;
 using Zelo::Kor::ManagedMemory::TPointerX;
 
 namespace {
-
-std::string text(const TString<char>& s) {
-    return std::string(s.data(), s.length());
-}
 
 // A pooled managed object that counts its destructions.
 struct Tracked : Object {
@@ -122,7 +119,7 @@ TEST(RedBlackTree, StringKeysInByteOrderAndDuplicatesByInsert) {
         tree.insert(TString<char>(name), id++);
     }
     std::vector<std::string> order;
-    tree.forEach([&](const auto* node) { order.push_back(text(node->key)); });
+    tree.forEach([&](const auto* node) { order.push_back(textOf(node->key)); });
     EXPECT_EQ(order,
               (std::vector<std::string>{"Zulu", "alph", "alpha", "alpha2", "beta", "\xC3\xA9t\xC3\xA9"}));
     ASSERT_NE(tree.find(TString<char>("alpha")), nullptr);
@@ -166,7 +163,7 @@ TEST(DynamicArray, GrowthLengthAndStableAddresses) {
     EXPECT_EQ(array.getCapacity(), 112u);
     EXPECT_EQ(array.getLength(), 101u);
     EXPECT_EQ(&array.index(0), first);
-    EXPECT_EQ(text(*first), "zero");
+    EXPECT_EQ(textOf(*first), "zero");
     EXPECT_EQ(array.index(50).length(), 0u);
 
     TDynamicArray<TString<char>> fresh;
@@ -360,7 +357,7 @@ TEST(DoubleEndedQueue, ExtractAndRelinkNodesAtEveryPosition) {
     list.linkFirst(c);
     std::string order;
     for (auto* node = list.getHead(); node != nullptr; node = node->next) {
-        order += text(node->value);
+        order += textOf(node->value);
     }
     EXPECT_EQ(order, "cba");
     list.extractNode(b); // middle
@@ -380,7 +377,7 @@ TEST(DoubleEndedQueue, ExtractAndRelinkNodesAtEveryPosition) {
     EXPECT_EQ(list.getTail(), e);
     order.clear();
     for (auto* node = list.getTail(); node != nullptr; node = node->previous) {
-        order += text(node->value);
+        order += textOf(node->value);
     }
     EXPECT_EQ(order, "edac");
     list.extractRun(list.getHead(), list.getTail());
@@ -406,9 +403,9 @@ TEST(Buffer, HexConversions) {
     }
     const unsigned char bytes[] = {0x00, 0xab};
     buffer.set(bytes, 2);
-    EXPECT_EQ(text(buffer.toHex()), "00ab");
-    EXPECT_EQ(text(Buffer().toHex()), "");
-    EXPECT_EQ(text(Buffer().toString()), "");
+    EXPECT_EQ(textOf(buffer.toHex()), "00ab");
+    EXPECT_EQ(textOf(Buffer().toHex()), "");
+    EXPECT_EQ(textOf(Buffer().toString()), "");
 }
 
 TEST(Buffer, ResizeKeepsBytesAndZeroFills) {
@@ -417,7 +414,7 @@ TEST(Buffer, ResizeKeepsBytesAndZeroFills) {
     EXPECT_EQ(buffer.size, 6u);
     buffer.setSize(4);
     EXPECT_EQ(buffer.length, 4u);
-    EXPECT_EQ(text(buffer.toString()), "abcd");
+    EXPECT_EQ(textOf(buffer.toString()), "abcd");
     buffer.setSize(8);
     EXPECT_EQ(buffer.length, 4u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data), 8), std::string("abcd\0\0\0\0", 8));
@@ -425,9 +422,9 @@ TEST(Buffer, ResizeKeepsBytesAndZeroFills) {
     Buffer copy;
     copy.copy(buffer);
     EXPECT_EQ(copy.size, 8u);
-    EXPECT_EQ(text(copy.toString()), "abcd");
+    EXPECT_EQ(textOf(copy.toString()), "abcd");
     copy.set(copy.data + 1, 3); // a source inside the buffer itself
-    EXPECT_EQ(text(copy.toString()), "bcd");
+    EXPECT_EQ(textOf(copy.toString()), "bcd");
 
     const unsigned char key[] = {0xff, 0x01};
     memoryXor(buffer.data, 3, key, 2);

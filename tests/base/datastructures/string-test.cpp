@@ -3,6 +3,7 @@
 #include "base/datastructures/string-functions.hpp"
 #include "base/datastructures/string-search.hpp"
 #include "base/memory/memory-pool-active.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,6 @@ using namespace Zelo::Kor::DataStructures;
 
 namespace {
 
-std::string text(const TString<char>& s) {
-    return std::string(s.data(), s.length());
-}
 TString<char> str(const std::string& s) {
     return TString<char>(s.data(), static_cast<std::uint32_t>(s.size()));
 }
@@ -55,8 +53,8 @@ TEST(String, CopyOnWriteLeavesCopiesUnchanged) {
     EXPECT_EQ(copy.getReference(), original.getReference());
     copy += " text";
     copy += '!';
-    EXPECT_EQ(text(original), "shared");
-    EXPECT_EQ(text(copy), "shared text!");
+    EXPECT_EQ(textOf(original), "shared");
+    EXPECT_EQ(textOf(copy), "shared text!");
     EXPECT_NE(copy.getReference(), original.getReference());
 
     // A record held by a copy is shared until the copy goes; then appends go in place again.
@@ -75,27 +73,27 @@ TEST(String, CopyOnWriteLeavesCopiesUnchanged) {
     TString<char> assigned;
     assigned = original;
     assigned = assigned; // self-assignment keeps the record
-    EXPECT_EQ(text(assigned), "shared");
+    EXPECT_EQ(textOf(assigned), "shared");
 }
 
 TEST(String, AppendingItselfDoublesAndMovedFromReadsEmpty) {
     TString<char> s("abc");
     s += s;
-    EXPECT_EQ(text(s), "abcabc");
+    EXPECT_EQ(textOf(s), "abcabc");
     s.append(s.data() + 1, 2); // a source inside the own buffer survives growth
-    EXPECT_EQ(text(s), "abcabcbc");
-    std::string expected = text(s);
+    EXPECT_EQ(textOf(s), "abcabcbc");
+    std::string expected = textOf(s);
     for (int i = 0; i < 6; ++i) {
         s += s;
         expected += expected;
     }
-    EXPECT_EQ(text(s), expected);
+    EXPECT_EQ(textOf(s), expected);
 
     TString<char> moved(std::move(s));
-    EXPECT_EQ(text(moved), expected);
+    EXPECT_EQ(textOf(moved), expected);
     EXPECT_EQ(s.length(), 0u); // NOLINT(bugprone-use-after-move): moved-from strings read as empty
     s += "again";              // and accept appends
-    EXPECT_EQ(text(s), "again");
+    EXPECT_EQ(textOf(s), "again");
 }
 
 TEST(String, SizesThatWouldWrapAreAllocationFailures) {
@@ -108,11 +106,11 @@ TEST(String, SizesThatWouldWrapAreAllocationFailures) {
     const auto* record = s.getReference();
     // The count is checked before anything is read or allocated, and the string keeps its content.
     EXPECT_THROW(s.append(s.data(), 0xFFFFFFFFu), std::bad_alloc);
-    EXPECT_EQ(text(s), "0123456789");
+    EXPECT_EQ(textOf(s), "0123456789");
     EXPECT_EQ(s.getReference(), record);
     TString<char> copy(s);
     EXPECT_THROW(copy.append(s.data(), 0xFFFFFFF0u), std::bad_alloc);
-    EXPECT_EQ(text(copy), "0123456789");
+    EXPECT_EQ(textOf(copy), "0123456789");
     EXPECT_THROW(s.reserveAppend(std::uint64_t{1} << 32), std::bad_alloc);
 }
 
@@ -125,12 +123,12 @@ TEST(String, SubstringTable) {
     } cases[] = {{1, 2, "el"}, {3, 100, "lo"}, {1, 0xFFFFFFFFu, "ello"}, {5, 1, ""},
                  {9, 1, ""},   {1, 0, ""},     {0, 5, "hello"}};
     for (const auto& c : cases) {
-        EXPECT_EQ(text(substring(hello, c.start, c.count)), c.expected) << c.start << "," << c.count;
+        EXPECT_EQ(textOf(substring(hello, c.start, c.count)), c.expected) << c.start << "," << c.count;
     }
-    EXPECT_EQ(text(hello.substring(1)), "ello");
-    EXPECT_EQ(text(hello.substring(5)), "");
-    EXPECT_EQ(text(hello.substring(6)), "");
-    EXPECT_EQ(text(str(std::string("a\0b", 3)).substring(1)), std::string("\0b", 2));
+    EXPECT_EQ(textOf(hello.substring(1)), "ello");
+    EXPECT_EQ(textOf(hello.substring(5)), "");
+    EXPECT_EQ(textOf(hello.substring(6)), "");
+    EXPECT_EQ(textOf(str(std::string("a\0b", 3)).substring(1)), std::string("\0b", 2));
 }
 
 TEST(String, ReplaceTable) {
@@ -146,7 +144,7 @@ TEST(String, ReplaceTable) {
         {"", "a", "x", ""},           {"a.b.c", ".", "..", "a..b..c"}, {"xx", "x", "xx", "xxxx"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(text(replace(TString<char>(c.source), TString<char>(c.what), TString<char>(c.with))),
+        EXPECT_EQ(textOf(replace(TString<char>(c.source), TString<char>(c.what), TString<char>(c.with))),
                   c.expected)
             << c.source << " / " << c.what;
     }
@@ -215,10 +213,10 @@ TEST(String, SearchTable) {
 }
 
 TEST(String, LowerCaseAsciiStopsAtTheFirstZero) {
-    EXPECT_EQ(text(toLowerCaseAscii(TString<char>("MiXeD-Z@[\xC3\x89]"))), "mixed-z@[\xC3\x89]");
-    EXPECT_EQ(text(toLowerCaseAscii(str(std::string("AB\0CD", 5)))), "ab");
+    EXPECT_EQ(textOf(toLowerCaseAscii(TString<char>("MiXeD-Z@[\xC3\x89]"))), "mixed-z@[\xC3\x89]");
+    EXPECT_EQ(textOf(toLowerCaseAscii(str(std::string("AB\0CD", 5)))), "ab");
     const TString<char> long_ = toLowerCaseAscii(str(std::string(100, 'Q')));
-    EXPECT_EQ(text(long_), std::string(100, 'q'));
+    EXPECT_EQ(textOf(long_), std::string(100, 'q'));
     EXPECT_EQ(long_.getReference()->capacity, 128u);
 }
 
@@ -240,14 +238,14 @@ TEST(String, SplitAtFirst) {
         TString<char> before("old"), after("old");
         EXPECT_EQ(splitAtFirst(TString<char>(c.text), TString<char>(c.separator), before, after), c.found)
             << c.text;
-        EXPECT_EQ(text(before), c.before) << c.text;
-        EXPECT_EQ(text(after), c.after) << c.text;
+        EXPECT_EQ(textOf(before), c.before) << c.text;
+        EXPECT_EQ(textOf(after), c.after) << c.text;
     }
     TString<char> both("k=v");
     TString<char> rest;
     EXPECT_TRUE(splitAtFirst(both, TString<char>("="), both, rest)); // an output may be the input
-    EXPECT_EQ(text(both), "k");
-    EXPECT_EQ(text(rest), "v");
+    EXPECT_EQ(textOf(both), "k");
+    EXPECT_EQ(textOf(rest), "v");
 }
 
 TEST(String, MatchAsciiTable) {
@@ -256,13 +254,13 @@ TEST(String, MatchAsciiTable) {
         const char* pattern;
         bool match;
     } cases[] = {
-        {"File.TXT", "*.txt", false},
+        {"File.TXT", "*.txt", true},
         {"FILE.TXT", "file.txt", true},
         {"abc", "a?c", true},
-        {"a.txt.bak", "*.txt", true},
+        {"a.txt.bak", "*.txt", false},
         {"abc", "*", true},
         {"", "", true},
-        {"abc", "*?", false},
+        {"abc", "*?", true},
         {"ab", "*bc", false},
         {"HTTP", "http", true},
         {"http", "https", false},
@@ -275,7 +273,10 @@ TEST(String, MatchAsciiTable) {
         {"", "?", false},
         {"axbyc", "a*b*c", true},
         {"ABC", "a*", true},
-        {"aXbXc", "*X?", false}, // no backtracking past the next wildcard
+        {"aXbXc", "*X?", true}, // the star takes more until the rest matches
+        {"mississippi", "*SIP*", true},
+        {"abcbc", "*bc", true},
+        {"ab", "*a*b*a", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StringCore::matchAscii(TString<char>(c.text), TString<char>(c.pattern)), c.match)
@@ -297,7 +298,7 @@ TEST(String, PooledStringsAndRecordsComeBackEmpty) {
     EXPECT_EQ(again.get(), first); // the pool hands the same object out again, holding nothing of before
     EXPECT_EQ(again->length(), 0u);
     *again += 'x';
-    EXPECT_EQ(text(*again), "x");
+    EXPECT_EQ(textOf(*again), "x");
 
     auto* record = TStringReference<char>::newReference(stringCapacityFor(300));
     EXPECT_EQ(record->fromPool, 0);

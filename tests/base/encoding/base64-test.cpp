@@ -1,4 +1,5 @@
 #include "base/encoding/base64.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,6 @@ using Zelo::Kor::Encoding::Base64;
 
 namespace {
 
-std::string text(const TString<char>& s) {
-    return std::string(s.data(), s.length());
-}
 TString<char> str(const std::string& s) {
     return TString<char>(s.data(), static_cast<std::uint32_t>(s.size()));
 }
@@ -53,10 +51,10 @@ TEST(Base64, Rfc4648Section10Vectors) {
                                                            {"fooba", "Zm9vYmE="},
                                                            {"foobar", "Zm9vYmFy"}};
     for (const auto& [plain, encoded] : vectors) {
-        EXPECT_EQ(text(Base64::encode(TString<char>(plain))), encoded);
+        EXPECT_EQ(textOf(Base64::encode(TString<char>(plain))), encoded);
         TString<char> decoded("stale");
         EXPECT_TRUE(Base64::decode(TString<char>(encoded), decoded)) << encoded;
-        EXPECT_EQ(text(decoded), plain);
+        EXPECT_EQ(textOf(decoded), plain);
     }
 }
 
@@ -68,10 +66,10 @@ TEST(Base64, MatchesCoreutilsOnRandomBytesAndRoundTrips) {
             byte = static_cast<char>(random());
         }
         const TString<char> encoded = Base64::encode(str(bytes));
-        EXPECT_EQ(text(encoded), coreutilsBase64(bytes)) << length;
+        EXPECT_EQ(textOf(encoded), coreutilsBase64(bytes)) << length;
         TString<char> decoded;
         EXPECT_TRUE(Base64::decode(encoded, decoded));
-        EXPECT_EQ(text(decoded), bytes);
+        EXPECT_EQ(textOf(decoded), bytes);
     }
 }
 
@@ -94,13 +92,13 @@ TEST(Base64, DecodeRules) {
     for (const auto& c : cases) {
         TString<char> output("stale");
         EXPECT_EQ(Base64::decode(TString<char>(c.input), output), c.valid) << c.input;
-        EXPECT_EQ(text(output), c.output) << c.input;
+        EXPECT_EQ(textOf(output), c.output) << c.input;
     }
 }
 
 TEST(Base64, EncodesZeroBytesAndDecodeStopsAtAnEmbeddedZero) {
-    EXPECT_EQ(text(Base64::encode(str(std::string("\0\0\0\0", 4)))), "AAAAAA==");
+    EXPECT_EQ(textOf(Base64::encode(str(std::string("\0\0\0\0", 4)))), "AAAAAA==");
     TString<char> output;
     EXPECT_FALSE(Base64::decode(str(std::string("Zm9v\0Zm9v", 9)), output));
-    EXPECT_EQ(text(output), "foo");
+    EXPECT_EQ(textOf(output), "foo");
 }

@@ -2,6 +2,7 @@
 
 #include "base/networking/socket.hpp"
 #include "base/stream/stream.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +19,6 @@ using DataStructures::TString;
 using Networking::Socket;
 
 namespace {
-
-std::string textOf(const TString<char>& text) {
-    return std::string(text.data(), text.length());
-}
 
 std::string loopbackAddress(const Socket& listener) {
     sockaddr_in address{};

@@ -3,6 +3,7 @@
 
 #include "base/stream/file.hpp"
 #include "base/stream/stream.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 #include "tests/base/stream/temporary-folder.hpp"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,6 @@ using DataStructures::TString;
 using System::File;
 
 namespace {
-
-std::string textOf(const TString<char>& text) {
-    return std::string(text.data(), text.length());
-}
 
 TEST(FileLines, HeadersByLinesThenBodyByBlock) {
     TemporaryFolder folder;

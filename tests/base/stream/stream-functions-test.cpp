@@ -1,5 +1,6 @@
 #include "base/stream/memory-read.hpp"
 #include "base/stream/stream.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,6 @@ using Zelo::Kor::DataStructures::TString;
 using namespace Zelo::Kor;
 
 namespace {
-
-std::string textOf(const TString<char>& text) {
-    return std::string(text.data(), text.length());
-}
 
 // Records every request, to show how the functions ask for their bytes.
 class RecordingReader : public virtual Stream::IRead {

@@ -1,5 +1,6 @@
 #include "base/system/shell-contents.hpp"
 #include "base/system/shell-file.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 #include "tests/base/stream/temporary-folder.hpp"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,6 @@ using Zelo::Kor::DataStructures::Buffer;
 using Zelo::Kor::DataStructures::TString;
 
 namespace {
-
-std::string textOf(const TString<char>& text) {
-    return std::string(text.data(), text.length());
-}
 
 struct stat statusOf(const std::string& path) {
     struct stat status {};

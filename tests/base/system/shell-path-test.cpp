@@ -1,4 +1,5 @@
 #include "base/system/shell-path.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 #include "tests/base/stream/temporary-folder.hpp"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@ using namespace Zelo::Kor::System;
 using Zelo::Kor::DataStructures::TString;
 
 namespace {
-
-std::string textOf(const TString<char>& text) {
-    return std::string(text.data(), text.length());
-}
 
 TEST(ShellPath, Pieces) {
     struct Case {

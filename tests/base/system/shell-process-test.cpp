@@ -1,5 +1,6 @@
 #include "base/system/shell-environment.hpp"
 #include "base/system/shell-process.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 #include "tests/base/stream/temporary-folder.hpp"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,6 @@
 using namespace Zelo::Kor::System;
 
 namespace {
-
-std::string textOf(const Zelo::Kor::DataStructures::TString<char>& text) {
-    return std::string(text.data(), text.length());
-}
 
 TEST(ShellExecute, ExitCodes) {
     struct Case {

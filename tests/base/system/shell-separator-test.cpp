@@ -5,6 +5,7 @@
 #include "base/system/shell-file.hpp"
 #include "base/system/shell-text-replace.hpp"
 #include "base/system/shell-tree.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 #include "tests/base/stream/temporary-folder.hpp"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,6 @@ using Zelo::Kor::DataStructures::TString;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string textOf(const TString<char>& text) {
-    return std::string(text.data(), text.length());
-}
 
 class ShellSeparators : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/instruction-kind.hpp"
 #include "tests/script/compiler/disassembler.hpp"
+#include "tests/script/value/script-thread.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,10 @@ namespace {
 
 using Testing::disassemble;
 
-class AssemblerTest : public testing::Test {
+class AssemblerTest : public Testing::ScriptThread {
 protected:
     void SetUp() override {
-        resetScriptContext();
+        ScriptThread::SetUp();
         list = newInstructionList();
         assembler.setInstructionList(list.get());
         assembler.setOptimizing(false);
@@ -28,7 +29,7 @@ protected:
     void TearDown() override {
         assembler.setInstructionList(nullptr);
         list = nullptr;
-        releaseScriptContext();
+        ScriptThread::TearDown();
     }
 
     InstructionNode* emit(std::uint32_t kind, std::string_view text = {}) {

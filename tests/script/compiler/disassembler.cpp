@@ -14,6 +14,7 @@
 #include "script/runtime/vm/variable-argument-level.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <cstdio>
 #include <map>
@@ -30,10 +31,6 @@ std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
-}
-
-std::string text(const String& value) {
-    return std::string(value.data(), value.length());
 }
 
 class Printer {
@@ -61,13 +58,13 @@ public:
         if (isVariable<VariableSymbol>(value)) {
             const Symbol symbol = static_cast<VariableSymbol*>(value)->value;
             return ":" +
-                   (isIndexKind(instruction.kind) ? std::to_string(symbol) : text(getSymbolMirror(symbol)));
+                   (isIndexKind(instruction.kind) ? std::to_string(symbol) : textOf(getSymbolMirror(symbol)));
         }
         if (isVariable<VariableNumber>(value)) {
             return ":" + number(static_cast<VariableNumber*>(value)->value);
         }
         if (isVariable<VariableString>(value)) {
-            return ":\"" + text(value->toString()) + "\"";
+            return ":\"" + textOf(value->toString()) + "\"";
         }
         if (isVariable<VariableBoolean>(value)) {
             return static_cast<VariableBoolean*>(value)->value ? ":true" : ":false";
@@ -94,8 +91,8 @@ public:
         }
         if (isVariable<VariableOperator31>(value)) {
             auto* fused = static_cast<VariableOperator31*>(value);
-            const std::string subject =
-                instruction.kind == 132 ? text(getSymbolMirror(fused->index)) : std::to_string(fused->index);
+            const std::string subject = instruction.kind == 132 ? textOf(getSymbolMirror(fused->index))
+                                                                : std::to_string(fused->index);
             return ":" + subject + "," + number(fused->value) + target(fused->pc);
         }
         if (isVariable<VariableOperator23>(value)) {
@@ -162,9 +159,9 @@ std::string runText(const std::string& source, bool optimize) {
     context->pc = list->getHead();
     if (runLoop(*context) == runStateFailed) {
         Variable* error = context->top();
-        return "error: " + text(error->operatorReference(getSymbol(String("message")))->toString());
+        return "error: " + textOf(error->operatorReference(getSymbol(String("message")))->toString());
     }
-    return text(getGlobalObject()->operatorReference(getSymbol(String("out")))->toString());
+    return textOf(getGlobalObject()->operatorReference(getSymbol(String("out")))->toString());
 }
 
 std::string listing(const std::string& source, bool optimize) {

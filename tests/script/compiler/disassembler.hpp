@@ -5,6 +5,7 @@
 
 #include "script/compiler/asm.hpp"
 #include "script/runtime/value/script-context.hpp"
+#include "tests/script/value/script-thread.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,11 +50,8 @@ struct ErrorCase {
 };
 
 // Each test compiles in a fresh script context of the thread.
-class CompilerTest : public testing::Test {
+class CompilerTest : public ScriptThread {
 protected:
-    void SetUp() override { resetScriptContext(); }
-    void TearDown() override { releaseScriptContext(); }
-
     static void expectListings(const std::vector<ListingCase>& cases, bool optimize = false) {
         for (const ListingCase& c : cases) {
             EXPECT_EQ(listing(c.source, optimize), c.listing) << "source: " << c.source;

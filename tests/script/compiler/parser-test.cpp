@@ -123,6 +123,11 @@ TEST_F(ParserTest, ExpressionErrors) {
         {"f.apply();", "\"this\" argument expected", 1, 10},
         {"f() = 1;", "reference expected", 1, 7},
         {"true = 1;", "reference expected", 1, 8},
+        // Looking ahead for a two-character operator reads no further than its last character.
+        {"f()++\n", "reference expected", 1, 6},
+        {"f() += 1;", "reference expected", 1, 7},
+        {"null++;", "reference expected", 1, 7},
+        {"x = 1;\nf() >>>= 2;", "reference expected", 2, 8},
         {"delete x;", "cannot delete a variable", 1, 10},
         {"x = 'abc", "unterminated string", 1, 9},
         {"x = {a:1", "\"}\" expected", 1, 9},

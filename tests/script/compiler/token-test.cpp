@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/base/datastructures/string-text.hpp"
 #include "tests/script/compiler/source-text.hpp"
 
 namespace Nuvra::Script {
@@ -244,7 +245,7 @@ TEST(Token, ResetSharingAndAssignment) {
     EXPECT_EQ(token.precedence, 0u);
     token.reset();
     EXPECT_TRUE(token.isText(""));
-    EXPECT_EQ(std::string(handedOut.data(), handedOut.length()), "first");
+    EXPECT_EQ(textOf(handedOut), "first");
     EXPECT_TRUE(lookAhead.isText("second"));
 }
 

@@ -25,7 +25,7 @@ TPointer<Variable> superText(VariableFunction* function, Variable*, VariableArra
 void nativeVm(InstructionContext&, Variable*) {}
 
 std::string symbolText(const InstructionNode* node) {
-    return str(getSymbolMirror(static_cast<VariableSymbol*>(node->value.operand.get())->value));
+    return textOf(getSymbolMirror(static_cast<VariableSymbol*>(node->value.operand.get())->value));
 }
 
 // The instructions appended by one binding, starting after the given node.
@@ -104,7 +104,7 @@ TEST(Binding, NativesRunWhenTheProgramReachesThem) {
             e->setFunction("Test.answer()", answer);
             e->setFunction("Test.fail()", fail);
             e->setFunctionWithSuper("Test.data()", superText, const_cast<char*>(data));
-        })) << str(getExecutive().errorText);
+        })) << textOf(getExecutive().errorText);
         EXPECT_TRUE(executeString("return Test.answer(1, 2);"));
         EXPECT_EQ(textOf(getReturnValue().get()), "42");
         EXPECT_TRUE(executeString("return Test.data();"));
@@ -112,7 +112,7 @@ TEST(Binding, NativesRunWhenTheProgramReachesThem) {
         EXPECT_TRUE(executeString("try { Test.fail(); } catch (e) { return e.message; }"));
         EXPECT_EQ(textOf(getReturnValue().get()), "native failure");
         EXPECT_FALSE(executeString("Test.fail();"));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: native failure");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: native failure");
     });
 }
 
@@ -121,7 +121,7 @@ TEST(Binding, MissingIntermediateObjectFailsWhenReached) {
     inScriptThread([] {
         EXPECT_FALSE(
             initExecutive(0, nullptr, [](ExecutiveX_* e) { e->setFunction("Nowhere.f()", answer); }));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: Internal virtual machine execution error.");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: Internal virtual machine execution error.");
     });
 }
 
@@ -136,7 +136,7 @@ TEST(Binding, FunctionsFromSource) {
             EXPECT_EQ(e->compileFunctionFromString("Test.pair(first, second)", "return first - second;"),
                       compileSucceeded);
             EXPECT_EQ(e->compileFunctionFromString("Test.bad(arguments)", "return 1;"), compileFailed);
-        })) << str(getExecutive().errorText);
+        })) << textOf(getExecutive().errorText);
         EXPECT_TRUE(executeString("return Test.seven() * 10 + Test.count(1, 2, 3);"));
         EXPECT_EQ(textOf(getReturnValue().get()), "73");
         EXPECT_TRUE(executeString("return Test.pair(9, 4);"));

@@ -16,12 +16,12 @@ void startWithFunctions() {
     ASSERT_TRUE(initExecutive(0, nullptr, [](ExecutiveX_* e) {
         e->compileStringX("var Test = {};");
         e->setFunction("Test.reenter(f)", reenter);
-    })) << str(getExecutive().errorText);
+    })) << textOf(getExecutive().errorText);
     ASSERT_TRUE(executeString("count = function() { return arguments.length; };\n"
                               "withThis = function() { return this; };\n"
                               "thrower = function() {\n  throw 5;\n};\n"
                               "deep = function() { return Test.reenter(deep); };"))
-        << str(getExecutive().errorText);
+        << textOf(getExecutive().errorText);
 }
 
 TEST(CallFromNative, ArgumentsThisAndResult) {
@@ -68,7 +68,7 @@ TEST(CallFromNative, UncaughtErrorComesBackWithItsTrace) {
         startWithFunctions();
         ExecutiveX_& executive = getExecutive();
         EXPECT_EQ(errorOf([&] { executive.callVmFunction(global("thrower"), nullptr, nullptr); }), "5");
-        const std::string trace = str(executive.stackTraceText);
+        const std::string trace = textOf(executive.stackTraceText);
         EXPECT_EQ(trace.rfind("- memory line 4 column ", 0), 0u) << trace;
         EXPECT_NE(trace.find("throw 5;"), std::string::npos) << trace;
     });
@@ -81,11 +81,11 @@ TEST(CallFromNative, TraceOfAFunctionCompiledFromAFile) {
         ASSERT_TRUE(initExecutive(0, nullptr, [](ExecutiveX_* e) {
             e->compileStringX("var Test = {};");
             EXPECT_EQ(e->compileFunctionFromFile("Test.fromFile()", file.name()), compileSucceeded);
-        })) << str(getExecutive().errorText);
+        })) << textOf(getExecutive().errorText);
         ExecutiveX_& executive = getExecutive();
         Variable* function = global("Test")->operatorReference(getSymbol(String("fromFile")));
         EXPECT_EQ(errorOf([&] { executive.callVmFunction(function, nullptr, nullptr); }), "7");
-        const std::string trace = str(executive.stackTraceText);
+        const std::string trace = textOf(executive.stackTraceText);
         EXPECT_EQ(trace.rfind(std::string("- file ") + file.name() + " line 1 column ", 0), 0u) << trace;
     });
 }
@@ -95,7 +95,7 @@ TEST(CallFromNative, NestingIsBounded) {
     inScriptThread([] {
         startWithFunctions();
         EXPECT_FALSE(executeString("return deep();"));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: too many nested calls");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: too many nested calls");
         EXPECT_TRUE(executeString("return 3;")) << "the executive stays usable";
     });
 }
@@ -112,7 +112,7 @@ TEST(CallFromNative, YieldAtTheTopLevelOfExecutedText) {
     inScriptThread([] {
         ASSERT_TRUE(initExecutive(0, nullptr, nullptr));
         EXPECT_FALSE(executeString("yield 1;"));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: yield");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: yield");
         EXPECT_TRUE(executeString("return 2;"));
         EXPECT_EQ(textOf(getReturnValue().get()), "2");
     });

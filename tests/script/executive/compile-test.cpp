@@ -13,7 +13,7 @@ void startExecutive() {
 }
 
 std::string sourceNameOf(const InstructionNode* node) {
-    return str(getSymbolMirror(node->value.sourceSymbol));
+    return textOf(getSymbolMirror(node->value.sourceSymbol));
 }
 
 TEST(CompileEntries, TextCarriesItsWholeTextAsSourceName) {
@@ -40,7 +40,7 @@ TEST(CompileEntries, FileCarriesItsFullPathAndTheNameAsPassed) {
         EXPECT_EQ(executive.compileFile(file.name()), compileSucceeded);
         ASSERT_NE(before->next, nullptr);
         EXPECT_EQ(sourceNameOf(before->next), std::string("#") + file.name());
-        EXPECT_EQ(str(executive.compileName), file.name());
+        EXPECT_EQ(textOf(executive.compileName), file.name());
     });
 }
 
@@ -51,7 +51,7 @@ TEST(CompileEntries, MissingFileIsNotOpened) {
         const std::size_t length = programLength(executive);
         EXPECT_EQ(executive.compileFile("/nonexistent/source.js"), compileNotOpened);
         EXPECT_EQ(executive.compileResult, compileNotOpened);
-        EXPECT_EQ(str(executive.compileName), "/nonexistent/source.js");
+        EXPECT_EQ(textOf(executive.compileName), "/nonexistent/source.js");
         EXPECT_EQ(executive.compileFile(std::filesystem::temp_directory_path().c_str()), compileNotOpened)
             << "a directory is no source file";
         EXPECT_EQ(executive.compileFile(std::string(5000, 'a').c_str()), compileNotOpened);

@@ -28,7 +28,6 @@ namespace ExecutiveTest {
 using namespace Nuvra::Script;
 using Nuvra::Script::Testing::errorOf;
 using Nuvra::Script::Testing::inScriptThread;
-using Nuvra::Script::Testing::str;
 using Nuvra::Script::Testing::textOf;
 
 // Whether the machine can run what the executive and the compiler emit; tests that run

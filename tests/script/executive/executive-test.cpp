@@ -47,15 +47,16 @@ TEST(ExecutiveLifeCycle, IncludePathStartsWithTheExecutableFolder) {
         const String folder = Zelo::Kor::System::Shell::getPathExecutable();
         ASSERT_NE(executive.includePath.getHead(), nullptr);
         EXPECT_EQ(executive.includePath.getHead(), executive.includePath.getTail());
-        EXPECT_EQ(str(executive.includePath.getHead()->value), str(folder));
-        EXPECT_EQ(str(executive.pathExecutable), str(Zelo::Kor::System::Shell::realpath(folder.data())));
+        EXPECT_EQ(textOf(executive.includePath.getHead()->value), textOf(folder));
+        EXPECT_EQ(textOf(executive.pathExecutable),
+                  textOf(Zelo::Kor::System::Shell::realpath(folder.data())));
     });
 }
 
 TEST(ExecutiveLifeCycle, StartProgramRuns) {
     SKIP_UNLESS_MACHINE_RUNS();
     inScriptThread([] {
-        EXPECT_TRUE(initExecutive(0, nullptr, nullptr)) << str(getExecutive().errorText);
+        EXPECT_TRUE(initExecutive(0, nullptr, nullptr)) << textOf(getExecutive().errorText);
         EXPECT_TRUE(getExecutive().errorText.isEmpty());
     });
 }
@@ -77,7 +78,7 @@ TEST(ExecutiveLifeCycle, CallbackFailuresBecomeTheLastError) {
     for (const auto& c : cases) {
         inScriptThread([&] {
             EXPECT_FALSE(initExecutive(0, nullptr, c.callback));
-            EXPECT_EQ(str(getExecutive().errorText), c.errorText);
+            EXPECT_EQ(textOf(getExecutive().errorText), c.errorText);
         });
     }
 }
@@ -85,17 +86,17 @@ TEST(ExecutiveLifeCycle, CallbackFailuresBecomeTheLastError) {
 TEST(ExecutiveLifeCycle, ExecuteStringKeepsTheValueOfATopLevelReturn) {
     SKIP_UNLESS_MACHINE_RUNS();
     inScriptThread([] {
-        ASSERT_TRUE(initExecutive(0, nullptr, nullptr)) << str(getExecutive().errorText);
-        EXPECT_TRUE(executeString("return 42;")) << str(getExecutive().errorText);
+        ASSERT_TRUE(initExecutive(0, nullptr, nullptr)) << textOf(getExecutive().errorText);
+        EXPECT_TRUE(executeString("return 42;")) << textOf(getExecutive().errorText);
         EXPECT_EQ(textOf(getReturnValue().get()), "42");
         EXPECT_TRUE(executeString("var a = 1;"));
         EXPECT_TRUE(getReturnValue()->isUndefined());
         EXPECT_TRUE(executeString("return 42;"));
         EXPECT_FALSE(executeString("throw 5;"));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: 5");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: 5");
         EXPECT_EQ(textOf(getReturnValue().get()), "42") << "a failed text leaves the last value";
         EXPECT_TRUE(executeString("return 1;"));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: 5") << "success leaves the last error";
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: 5") << "success leaves the last error";
     });
 }
 
@@ -125,10 +126,10 @@ TEST(ExecutiveLifeCycle, OptimiserSettingHoldsForTheStandardLibrary) {
         inScriptThread([optimizing] {
             ExecutiveX_& executive = getExecutive();
             executive.setOptimizing(optimizing);
-            ASSERT_TRUE(initExecutive(0, nullptr, countFusedInLibrary)) << str(executive.errorText);
+            ASSERT_TRUE(initExecutive(0, nullptr, countFusedInLibrary)) << textOf(executive.errorText);
             EXPECT_EQ(fusedInLibrary > 0, optimizing) << fusedInLibrary << " fused instructions";
             EXPECT_EQ(executive.getAssembler()->isOptimizing(), optimizing);
-            EXPECT_TRUE(executeString("return [3, 1, 2].sort().join('');")) << str(executive.errorText);
+            EXPECT_TRUE(executeString("return [3, 1, 2].sort().join('');")) << textOf(executive.errorText);
             EXPECT_EQ(textOf(getReturnValue().get()), "123");
             executive.setOptimizing(!optimizing);
             EXPECT_EQ(executive.getAssembler()->isOptimizing(), !optimizing)
@@ -140,9 +141,9 @@ TEST(ExecutiveLifeCycle, OptimiserSettingHoldsForTheStandardLibrary) {
 TEST(ExecutiveLifeCycle, ExecuteStringFailures) {
     inScriptThread([] {
         EXPECT_FALSE(executeString("return 1;"));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: virtual machine not started");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: virtual machine not started");
         EXPECT_FALSE(executeString(nullptr));
-        EXPECT_EQ(str(getExecutive().errorText), "Error: Invalid source\n");
+        EXPECT_EQ(textOf(getExecutive().errorText), "Error: Invalid source\n");
     });
     if (!machineRuns()) {
         return;
@@ -150,8 +151,8 @@ TEST(ExecutiveLifeCycle, ExecuteStringFailures) {
     inScriptThread([] {
         ASSERT_TRUE(initExecutive(0, nullptr, nullptr));
         EXPECT_FALSE(executeString("var = ;"));
-        EXPECT_EQ(str(getExecutive().errorText).rfind("Error: Compile error in  line 1 column ", 0), 0u)
-            << str(getExecutive().errorText);
+        EXPECT_EQ(textOf(getExecutive().errorText).rfind("Error: Compile error in  line 1 column ", 0), 0u)
+            << textOf(getExecutive().errorText);
     });
 }
 
@@ -173,7 +174,7 @@ TEST(ExecutiveLifeCycle, EndRunsFinalizersNewestFirstAndKeepsTheLastError) {
         EXPECT_EQ(executive.returnValue.get(), nullptr);
         EXPECT_TRUE(executive.extensionList.isEmpty());
         EXPECT_TRUE(executive.includePath.isEmpty());
-        EXPECT_EQ(str(executive.errorText), "Error: Compile error");
+        EXPECT_EQ(textOf(executive.errorText), "Error: Compile error");
     });
     EXPECT_EQ(finalized.size(), 2u) << "thread exit runs no finalizer twice";
 }
@@ -184,9 +185,9 @@ TEST(ExecutiveLifeCycle, AnEndedExecutiveStartsAgainInTheSameThread) {
         ASSERT_TRUE(initExecutive(0, nullptr, nullptr));
         ASSERT_TRUE(executeString("var left = 1; return 2;"));
         endExecutive();
-        ASSERT_TRUE(initExecutive(0, nullptr, nullptr)) << str(getExecutive().errorText);
-        ASSERT_TRUE(executeString("var right = 3; return right * 4;")) << str(getExecutive().errorText);
-        EXPECT_EQ(str(getReturnValue()->toString()), "12");
+        ASSERT_TRUE(initExecutive(0, nullptr, nullptr)) << textOf(getExecutive().errorText);
+        ASSERT_TRUE(executeString("var right = 3; return right * 4;")) << textOf(getExecutive().errorText);
+        EXPECT_EQ(textOf(getReturnValue()->toString()), "12");
         endExecutive();
     });
 }

@@ -16,7 +16,7 @@ TEST(ExtensionTable, RegisteringAgainUnderAnyCaseReplacesTheEntry) {
         executive.registerInternalExtension(entryTwo, String("cONSOLE"));
         std::vector<std::string> names;
         for (auto* node = executive.internalExtensionList.getHead(); node != nullptr; node = node->next) {
-            names.push_back(str(node->value.name));
+            names.push_back(textOf(node->value.name));
             EXPECT_EQ(node->value.initExtension, names.back() == "Console" ? entryTwo : entryOne);
         }
         EXPECT_EQ(names, (std::vector<std::string>{"File", "Console"})) << "newest registration first";
@@ -59,10 +59,10 @@ TEST(DottedName, SplitsSegmentsAndParameters) {
         ASSERT_TRUE(parseDottedName(c.text, name)) << c.text;
         std::vector<std::string> segments, parameters;
         for (const String& s : name.segments) {
-            segments.push_back(str(s));
+            segments.push_back(textOf(s));
         }
         for (const String& s : name.parameters) {
-            parameters.push_back(str(s));
+            parameters.push_back(textOf(s));
         }
         EXPECT_EQ(segments, c.segments) << c.text;
         EXPECT_EQ(parameters, c.parameters) << c.text;

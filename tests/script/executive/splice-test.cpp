@@ -71,8 +71,8 @@ TEST(Splice, SucceededCompileRunsNext) {
         ExecutiveExtension* record = executive.pushExtension();
         EXPECT_EQ(executive.includeExtensionInit(*context, entryThatSetsUp, record), 0);
         expectSpliceBlock(executive, before, *context, resume);
-        EXPECT_EQ(str(record->name), "Sample");
-        EXPECT_EQ(str(record->info), "Sample\r\n");
+        EXPECT_EQ(textOf(record->name), "Sample");
+        EXPECT_EQ(textOf(record->info), "Sample\r\n");
         EXPECT_TRUE(executive.isExtensionLoaded(String("SAMPLE")));
     });
 }
@@ -104,8 +104,8 @@ TEST(Splice, FailuresLeaveTheProgramAsItWas) {
     });
 }
 
-// Executed text is spliced; run to its end it frees itself, left by a top-level return it
-// stays, unreachable.
+// Executed text is spliced; run to its end it frees itself, and left by a top-level return it
+// goes too, by the next splice at the latest.
 TEST(Splice, ExecutedTextRemovesItselfWhenItRunsToItsEnd) {
     SKIP_UNLESS_MACHINE_RUNS();
     inScriptThread([] {
@@ -113,12 +113,13 @@ TEST(Splice, ExecutedTextRemovesItselfWhenItRunsToItsEnd) {
         ExecutiveX_& executive = getExecutive();
         const std::size_t length = programLength(executive);
         for (int i = 0; i < 20; ++i) {
-            ASSERT_TRUE(executeString("var spliced = 1; spliced++;")) << str(executive.errorText);
+            ASSERT_TRUE(executeString("var spliced = 1; spliced++;")) << textOf(executive.errorText);
             EXPECT_EQ(programLength(executive), length);
         }
         EXPECT_TRUE(executeString("var i = 0; var s = 0; while (i < 10) { s = s + i; i++; } return s;"));
         EXPECT_EQ(textOf(getReturnValue().get()), "45");
-        EXPECT_GT(programLength(executive), length);
+        ASSERT_TRUE(executeString("var after = 1;"));
+        EXPECT_EQ(programLength(executive), length);
         EXPECT_TRUE(executeString("return Script.execute('return 5;');"));
         EXPECT_EQ(textOf(getReturnValue().get()), "5");
     });
@@ -131,10 +132,10 @@ TEST(Splice, ExtensionSetUpRunsInsideTheLoadingCall) {
         ASSERT_TRUE(initExecutive(0, nullptr, [](ExecutiveX_* e) {
             e->compileStringX("var Test = {};");
             e->setNativeVmFunction("Test.load(broken)", loadSample, nullptr);
-        })) << str(getExecutive().errorText);
+        })) << textOf(getExecutive().errorText);
         ExecutiveX_& executive = getExecutive();
         EXPECT_TRUE(executeString("Test.load(false); var after = Sample.loads; return after;"))
-            << str(executive.errorText);
+            << textOf(executive.errorText);
         EXPECT_EQ(textOf(getReturnValue().get()), "1");
         EXPECT_TRUE(executeString("try { Test.load(true); } catch (e) { return e.message; }"));
         EXPECT_EQ(textOf(getReturnValue().get()), "Unable to open");

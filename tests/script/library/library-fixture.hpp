@@ -8,6 +8,7 @@
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
 #include "script/runtime/value/variable-array.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 #include "tests/script/script-thread-runner.hpp"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,15 @@ namespace LibraryTest {
 
 using namespace Nuvra::Script;
 
+// The name the extension tests know textOf by.
 inline std::string str(const String& text) {
-    return std::string(text.data(), text.length());
+    return textOf(text);
 }
 
 template <typename Body> void inExecutive(Body&& body) {
     Testing::inScriptThread([&] {
         if (!initExecutive(0, nullptr, nullptr)) {
-            ADD_FAILURE() << "initialisation failed: " << str(getExecutive().errorText);
+            ADD_FAILURE() << "initialisation failed: " << textOf(getExecutive().errorText);
         } else {
             body();
         }
@@ -40,14 +42,14 @@ struct Run {
     TPointer<Variable> value;
     std::string error;
 
-    std::string text() const { return succeeded ? str(value->toString()) : error; }
+    std::string text() const { return succeeded ? textOf(value->toString()) : error; }
 };
 
 inline Run run(const std::string& source) {
     Run result;
     result.succeeded = executeString(source.c_str());
     result.value = getReturnValue();
-    result.error = str(getExecutive().errorText);
+    result.error = textOf(getExecutive().errorText);
     return result;
 }
 
@@ -77,12 +79,12 @@ inline std::string thrownBy(const std::string& statement) {
 inline std::vector<std::string> elementsOf(Variable* value) {
     std::vector<std::string> texts;
     if (!isVariable<VariableArray>(value)) {
-        texts.push_back("not an array: " + str(value->toString()));
+        texts.push_back("not an array: " + textOf(value->toString()));
         return texts;
     }
     auto* array = static_cast<VariableArray*>(value);
     for (std::uint32_t i = 0; i < array->length(); ++i) {
-        texts.push_back(str(array->index(i)->toString()));
+        texts.push_back(textOf(array->index(i)->toString()));
     }
     return texts;
 }

@@ -99,8 +99,8 @@ TEST(LibrarySetup, ErrorAndItsText) {
         EXPECT_EQ(run("try { Script.execute(1); } catch (e) { return e.toString(); }").text(),
                   "Error: invalid arguments");
         EXPECT_FALSE(run("throw new Error('uncaught');").succeeded);
-        EXPECT_EQ(str(getExecutive().errorText).rfind("Error: uncaught", 0), 0u)
-            << str(getExecutive().errorText);
+        EXPECT_EQ(textOf(getExecutive().errorText).rfind("Error: uncaught", 0), 0u)
+            << textOf(getExecutive().errorText);
     });
 }
 

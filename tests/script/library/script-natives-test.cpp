@@ -161,7 +161,7 @@ TEST(ScriptNatives, IncludeFindsFilesInSearchOrder) {
         }
         EXPECT_EQ(evaluate("Script.include(" + quoted(folder.path("args.js")) + ", [5])"), "5:1");
         EXPECT_EQ(evaluate("Script.setIncludePath(5)"), "true");
-        EXPECT_EQ(str(getExecutive().includePath.getTail()->value), "5");
+        EXPECT_EQ(textOf(getExecutive().includePath.getTail()->value), "5");
         EXPECT_EQ(thrownBy("Script.include(3);"), "invalid arguments");
     });
 }
@@ -217,7 +217,7 @@ std::string probeRoot;
 void probeIncludedFiles(InstructionContext& context, Variable*) {
     std::string names;
     for (const String& name : context.includedFiles) {
-        std::string text = str(name);
+        std::string text = textOf(name);
         if (text.rfind(probeRoot, 0) == 0) {
             text.erase(0, probeRoot.size());
         }
@@ -255,7 +255,7 @@ TEST(ScriptNatives, IncludedFileLeavesTheStackOnEveryExit) {
     for (const bool optimizing : {true, false}) {
         Testing::inScriptThread([&] {
             getExecutive().setOptimizing(optimizing);
-            ASSERT_TRUE(initExecutive(0, nullptr, registerProbe)) << str(getExecutive().errorText);
+            ASSERT_TRUE(initExecutive(0, nullptr, registerProbe)) << textOf(getExecutive().errorText);
             EXPECT_EQ(
                 run("var seen = []; Script.include(" + quoted(outer) + "); return seen.join(' | ');").text(),
                 "outer.js | outer.js,sub/returns.js | outer.js | outer.js,sub/throws.js | outer.js | "

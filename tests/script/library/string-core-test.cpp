@@ -8,7 +8,9 @@
 #include "tests/script/compiler/source-text.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 using namespace Nuvra::Script;
 using namespace Nuvra::Script::Testing;
@@ -150,13 +152,13 @@ TYPED_TEST(SharedAlgorithms, WildcardMatch) {
         const char* pattern;
         bool matches;
     } table[] = {
-        {"File.TXT", "*.txt", false}, // the run after a star is compared exactly
+        {"File.TXT", "*.txt", true}, // letters after a star compare without regard to case too
         {"FILE.TXT", "file.txt", true},
         {"abc", "a?c", true},
-        {"a.txt.bak", "*.txt", true}, // a literal run ending the pattern may be followed by more text
+        {"a.txt.bak", "*.txt", false}, // the whole text must match
         {"abc", "*", true},
         {"", "", true},
-        {"abc", "*?", false},
+        {"abc", "*?", true},
         {"ab", "*bc", false},
         {"abc", "", false},
         {"ABC", "a*", true},
@@ -167,6 +169,40 @@ TYPED_TEST(SharedAlgorithms, WildcardMatch) {
         EXPECT_EQ(StringCore::matchAscii(units<T>(row.text), units<T>(row.pattern)), row.matches)
             << row.text << " ~ " << row.pattern;
     }
+}
+
+// Python's fnmatch on ASCII-lowered texts is the same match where patterns hold no "[". Random short
+// texts and patterns over a few letters of both cases reach the backtracking paths.
+TYPED_TEST(SharedAlgorithms, WildcardMatchAgreesWithPython) {
+    using T = TypeParam;
+    std::mt19937 random(19);
+    const auto pick = [&random](const char* alphabet, std::size_t most) {
+        const std::size_t size = std::strlen(alphabet);
+        std::string out(random() % (most + 1), ' ');
+        for (char& c : out) {
+            c = alphabet[random() % size];
+        }
+        return out;
+    };
+    OracleCheck check;
+    for (int n = 0; n < 600; ++n) {
+        const std::string text = pick("aAb.", 9);
+        const std::string pattern = pick("aBb.*?", 6);
+        const bool ours = StringCore::matchAscii(units<T>(text), units<T>(pattern));
+        check.add("match " + hexOf(text) + " " + hexOf(pattern), ours ? "true" : "false");
+    }
+    if (!check.verify()) {
+        GTEST_SKIP() << "python3 is not available";
+    }
+}
+
+// A long text against patterns that make a star take more over and over still ends at once.
+TYPED_TEST(SharedAlgorithms, WildcardMatchOnLongTexts) {
+    using T = TypeParam;
+    const TString<T> text = units<T>(std::string(200000, 'a') + "b");
+    EXPECT_TRUE(StringCore::matchAscii(text, units<T>("*a*a*a*a*a*a*a*a*b")));
+    EXPECT_FALSE(StringCore::matchAscii(text, units<T>("*a*a*a*a*a*a*a*a*c")));
+    EXPECT_FALSE(StringCore::matchAscii(text, units<T>("*" + std::string(40, 'a') + "ba")));
 }
 
 // Counted operations take NUL units like any other; the NUL-ended ones stop at the first.

@@ -19,7 +19,7 @@ TEST(TextNatives, StringPrototype) {
         {"'aaa'.replace('aa', 'b')", "ba"},
         {"'abc'.replace('', 'x')", "abc"},
         {"''.matchAscii('FILE.TXT', 'file.txt')", "true"},
-        {"''.matchAscii('File.TXT', '*.txt')", "false"},
+        {"''.matchAscii('File.TXT', '*.txt')", "true"},
         {"'\\xE9'.getElement(0)", "-23"},
         {"'ab'.getElement()", "0"},
         {"'  a b \\r\\n'.trim()", "a b"},

@@ -69,7 +69,7 @@ inline std::string hexOf(const std::string& bytes) {
 
 // Python's byte-string operations answer one request per line: an operation name and its arguments, texts
 // as hexadecimal. Answers are kept, so the three families ask once.
-inline const char* textOracleProgram = R"(import ast, sys
+inline const char* textOracleProgram = R"(import ast, fnmatch, sys
 for line in sys.stdin:
     f = line.rstrip('\n').split(' ')
     op = f[0]
@@ -90,6 +90,8 @@ for line in sys.stdin:
         print(b(1).upper().hex())
     elif op == 'lower':
         print(b(1).lower().hex())
+    elif op == 'match':
+        print('true' if fnmatch.fnmatchcase(b(1).lower(), b(2).lower()) else 'false')
     elif op == 'hex':
         print(b(1).hex().upper())
     elif op == 'literal':

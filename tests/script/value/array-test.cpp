@@ -3,7 +3,10 @@
 #include "base/language/error.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <random>
 #include <vector>
 
 using namespace Nuvra::Script;
@@ -64,7 +67,7 @@ TEST_F(Arrays, TextJoinsElements) {
     array->index(1) = arrayOf({2, 3}).get();
     array->index(2) = text("x").get();
     EXPECT_EQ(textOf(array.get()), "1,2,3,x");
-    EXPECT_EQ(str(array->join(String("-"))), "1-2,3-x");
+    EXPECT_EQ(textOf(array->join(String("-"))), "1-2,3-x");
     EXPECT_EQ(textOf(TPointer<Variable>(VariableArray::newVariable()).get()), "");
     array->index(3) = array.get();
     EXPECT_EQ(textOf(array.get()), "1,2,3,x,") << "an array inside itself prints as the empty text";
@@ -175,4 +178,48 @@ TEST_F(Arrays, AnArrayTakenAgainFromItsPoolStartsEmpty) {
         holes += "undefined,";
     }
     EXPECT_EQ(textOf(again.get()), holes + "1");
+}
+
+// Pages are made where slots are written, so far stores leave missing pages between; stores,
+// removals and reads over them agree with a model of the same operations.
+TEST_F(Arrays, SparseStoresAndRemovalsAgreeWithAModel) {
+    std::mt19937 random(7);
+    const std::uint32_t spans[] = {40, 5000, 300000, 70000000, 4294967295u};
+    for (const std::uint32_t span : spans) {
+        TPointer<VariableArray> array(VariableArray::newVariable());
+        std::map<std::uint32_t, double> model;
+        std::uint32_t length = 0;
+        for (int step = 0; step < 300; ++step) {
+            const std::uint32_t at = static_cast<std::uint32_t>(random() % span);
+            if (random() % 3 != 0 || length == 0) {
+                array->value.slot(at) = VariableNumber::newVariable(step);
+                model[at] = step;
+                length = std::max(length, at + 1);
+                continue;
+            }
+            const std::uint32_t removed = static_cast<std::uint32_t>(random() % length);
+            array->value.remove(removed);
+            std::map<std::uint32_t, double> shifted;
+            for (const auto& [index, x] : model) {
+                if (index != removed) {
+                    shifted[index > removed ? index - 1 : index] = x;
+                }
+            }
+            model = std::move(shifted);
+            --length;
+        }
+        ASSERT_EQ(array->length(), length) << span;
+        for (const auto& [index, x] : model) {
+            Variable* value = array->value.valueAt(index);
+            ASSERT_NE(value, nullptr) << span << " " << index;
+            EXPECT_EQ(value->toNumber(), x);
+            // Next to every value, and anywhere else, a place the model has no value for is a hole.
+            for (const std::uint32_t probe :
+                 {index + 1, index - 1, static_cast<std::uint32_t>(random() % length)}) {
+                if (probe < length && model.count(probe) == 0) {
+                    EXPECT_EQ(array->value.valueAt(probe), nullptr) << span << " " << probe;
+                }
+            }
+        }
+    }
 }

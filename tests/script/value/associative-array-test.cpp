@@ -4,6 +4,7 @@
 #include "script/runtime/value/variable-associative-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-null.hpp"
+#include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
 
 #include <algorithm>
@@ -72,12 +73,22 @@ TEST_F(AssociativeArrays, KeysThatAreOne) {
     EXPECT_EQ(textOf(map->operatorIndex(TPointer<Variable>(VariableSymbol::newVariable(symbol("1"))).get())),
               "number");
     EXPECT_EQ(map->count(), 2u);
-    TPointer<Variable> undefined(Variable::newVariable());
-    map->operatorReferenceIndex(undefined.get()) = number(1).get();
-    map->operatorReferenceIndex(undefined.get()) = number(2).get();
-    EXPECT_EQ(map->count(), 4u) << "a key without a number or text equals nothing";
+    // Keys without a number or a text: NaN is one key, undefined is one, an object is itself.
+    map->operatorReferenceIndex(TPointer<Variable>(Variable::newVariable()).get()) = number(1).get();
+    map->operatorReferenceIndex(TPointer<Variable>(Variable::newVariable()).get()) = number(2).get();
+    map->operatorReferenceIndex(number(std::nan("1")).get()) = text("nan").get();
+    EXPECT_EQ(textOf(map->operatorIndex(number(-std::nan("2")).get())), "nan");
+    EXPECT_EQ(textOf(map->operatorIndex(TPointer<Variable>(Variable::newVariable()).get())), "2");
+    EXPECT_EQ(map->count(), 4u);
+    TPointer<Variable> first(VariableObject::newVariable());
+    TPointer<Variable> second(VariableObject::newVariable());
+    map->operatorReferenceIndex(first.get()) = text("first").get();
+    map->operatorReferenceIndex(second.get()) = text("second").get();
+    EXPECT_EQ(textOf(map->operatorIndex(first.get())), "first");
+    EXPECT_EQ(textOf(map->operatorIndex(second.get())), "second");
+    EXPECT_EQ(map->count(), 6u);
     EXPECT_TRUE(map->operatorIndex(text("missing").get())->isUndefined());
-    EXPECT_EQ(map->count(), 5u) << "reading a missing key adds it";
+    EXPECT_EQ(map->count(), 7u) << "reading a missing key adds it";
     EXPECT_FALSE(map->hasProperty(text("missing").get()));
 }
 

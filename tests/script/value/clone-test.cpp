@@ -62,7 +62,7 @@ TEST_F(Clone, NestedGraphWithACycleMovesToAnotherThread) {
         {
             TPointer<Variable> copy(source->clone(sourceSymbols));
             seen.distinctFromSource = copy.get() != source;
-            seen.getType = str(copy->getType());
+            seen.getType = textOf(copy->getType());
             seen.name = textOf(member(copy.get(), "name"));
             Variable* copiedList = member(copy.get(), "list");
             seen.cycleKept = copiedList->operatorIndex(number(2).get()) == copy.get();
@@ -70,7 +70,7 @@ TEST_F(Clone, NestedGraphWithACycleMovesToAnotherThread) {
             seen.listText =
                 textOf(copiedList->operatorIndex(number(1).get())->operatorReference(symbol("value")));
             auto* copiedMap = static_cast<VariableAssociativeArray*>(member(copy.get(), "map"));
-            seen.mapKeyType = str(copiedMap->keys.valueAt(0)->getType());
+            seen.mapKeyType = textOf(copiedMap->keys.valueAt(0)->getType());
             seen.sharedKept = seen.sharedKept && copiedMap->values.valueAt(0) == member(copy.get(), "shared");
             Variable* copiedFunction = member(copy.get(), "f");
             seen.functionArrivedAsObject = isVariable<VariableObject>(copiedFunction);
@@ -125,4 +125,33 @@ TEST_F(Clone, AFailedCloneLeavesNothingBehind) {
     EXPECT_EQ(errorOf([&] { array->clone(getSymbolList()); }), "getSymbolMirror");
     EXPECT_EQ(errorOf([&] { object->clone(getSymbolList()); }), "getSymbolMirror");
     array->index(0) = number(0).get();
+}
+
+TEST_F(Clone, NestingIsBoundedAndLeavesNothingBehind) {
+    // Arrays and objects in turn, one inside the other: cloning walks them by recursion, so a bound
+    // stands between deep data and the native stack.
+    const auto nested = [](std::size_t levels) {
+        TPointer<Variable> value(VariableArray::newVariable());
+        for (std::size_t level = 1; level < levels; ++level) {
+            TPointer<Variable> outer;
+            if (level % 2 == 0) {
+                TPointer<VariableArray> array(VariableArray::newVariable());
+                array->index(0) = value.get();
+                outer = array.get();
+            } else {
+                outer = VariableObject::newVariable();
+                setProperty(outer.get(), "inner", value.get());
+            }
+            value = outer;
+        }
+        return value;
+    };
+    const TPointer<Variable> deepest = nested(maximumValueDepth);
+    TPointer<Variable> copy(deepest->clone(getSymbolList()));
+    EXPECT_NE(copy.get(), deepest.get());
+    const TPointer<Variable> tooDeep = nested(100000);
+    EXPECT_EQ(errorOf([&] { tooDeep->clone(getSymbolList()); }), "nesting too deep");
+    // The next clone starts from the top again.
+    TPointer<Variable> again(deepest->clone(getSymbolList()));
+    EXPECT_NE(again.get(), nullptr);
 }

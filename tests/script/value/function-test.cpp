@@ -44,7 +44,7 @@ class Functions : public ScriptThread {};
 
 TEST_F(Functions, NativeFunctionIsAnObjectThatRunsItsProcedure) {
     TPointer<VariableFunction> function(VariableFunction::newVariable(echoThis));
-    EXPECT_EQ(str(function->getType()), "Function");
+    EXPECT_EQ(textOf(function->getType()), "Function");
     EXPECT_EQ(textOf(function.get()), "Function");
     TPointer<Variable> self = text("self");
     TPointer<VariableArray> arguments(VariableArray::newVariable());
@@ -53,7 +53,7 @@ TEST_F(Functions, NativeFunctionIsAnObjectThatRunsItsProcedure) {
     EXPECT_EQ(textOf(result.get()), "self,3");
 
     Variable* prototype = function->operatorReference(getSymbolPrototype());
-    EXPECT_EQ(str(prototype->getType()), "Object");
+    EXPECT_EQ(textOf(prototype->getType()), "Object");
     Prototype* holder = nullptr;
     ASSERT_TRUE(function->getOwnPrototype(holder));
     EXPECT_EQ(holder->prototype.get(), prototype);
@@ -99,7 +99,7 @@ TEST_F(Functions, CallsWithoutAMachineAndVmNatives) {
     EXPECT_EQ(errorOf([&] { function->functionApply(nullptr, nullptr); }), "functionApply");
     TPointer<Variable> data = number(1);
     TPointer<VariableNativeVmFunction> native(VariableNativeVmFunction::newVariable(nullptr, data.get()));
-    EXPECT_EQ(str(native->getType()), "Function");
+    EXPECT_EQ(textOf(native->getType()), "Function");
     EXPECT_EQ(errorOf([&] { native->functionApply(nullptr, nullptr); }), "functionApply");
     EXPECT_EQ(errorOf([&] { native->operatorReference(1); }), "operatorReference");
     EXPECT_TRUE(isFunctionValue(native.get()));

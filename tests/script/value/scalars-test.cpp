@@ -58,10 +58,10 @@ TEST_F(Scalars, Conversions) {
 }
 
 TEST_F(Scalars, TypeNamesAndTexts) {
-    EXPECT_EQ(str(TPointer<Variable>(VariableNull::newVariable())->getType()), "null");
-    EXPECT_EQ(str(TPointer<Variable>(VariableSymbol::newVariable(symbol("x")))->getType()), "Symbol");
-    EXPECT_EQ(str(TPointer<Variable>(Variable::newVariable())->getType()), "undefined");
-    EXPECT_EQ(str(utf16({'a'})->getType()), "Utf16");
+    EXPECT_EQ(textOf(TPointer<Variable>(VariableNull::newVariable())->getType()), "null");
+    EXPECT_EQ(textOf(TPointer<Variable>(VariableSymbol::newVariable(symbol("x")))->getType()), "Symbol");
+    EXPECT_EQ(textOf(TPointer<Variable>(Variable::newVariable())->getType()), "undefined");
+    EXPECT_EQ(textOf(utf16({'a'})->getType()), "Utf16");
     EXPECT_EQ(textOf(TPointer<Variable>(VariableBoolean::newVariable(false)).get()), "false");
     EXPECT_EQ(textOf(TPointer<Variable>(VariableSymbol::newVariable(symbol("name"))).get()), "name");
     EXPECT_EQ(textOf(utf16({0xD83D, 0xDE00}).get()), "\xF0\x9F\x98\x80");

@@ -6,6 +6,7 @@
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
+#include "tests/base/datastructures/string-text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +29,8 @@ inline TPointer<Variable> number(double x) {
 inline TPointer<Variable> text(const char* t) {
     return TPointer<Variable>(VariableString::newVariable(t));
 }
-inline std::string str(const String& s) {
-    return std::string(s.data(), s.length());
-}
 inline std::string textOf(Variable* v) {
-    return str(v->toString());
+    return textOf(v->toString());
 }
 inline Symbol symbol(const char* name) {
     return getSymbol(String(name));
@@ -48,7 +46,7 @@ template <typename Action> std::string errorOf(Action&& action) {
     try {
         action();
     } catch (const Zelo::Kor::Language::Error& error) {
-        return str(error.getMessage());
+        return textOf(error.getMessage());
     }
     return "";
 }

@@ -40,7 +40,7 @@ TEST(Symbols, IdsCountFromOneAndAreNeverReused) {
         EXPECT_EQ(getSymbol(String("")), 3u) << "the empty text is a name";
         EXPECT_EQ(getSymbol(String("a\0b", 3)), 4u);
         EXPECT_EQ(getSymbol(String("a\0c", 3)), 5u) << "names differ after an embedded zero byte";
-        EXPECT_EQ(str(getSymbolMirror(4)), std::string("a\0b", 3));
+        EXPECT_EQ(textOf(getSymbolMirror(4)), std::string("a\0b", 3));
     });
 }
 
@@ -59,7 +59,7 @@ TEST(Symbols, BuiltInNamesComeFirstAndResetKeepsCounting) {
             getSymbolMirror(old);
             ADD_FAILURE() << "an id from before the reset must be unknown";
         } catch (const Zelo::Kor::Language::Error& error) {
-            EXPECT_EQ(str(error.getMessage()), "getSymbolMirror");
+            EXPECT_EQ(textOf(error.getMessage()), "getSymbolMirror");
         }
         releaseScriptContext();
     });
@@ -76,16 +76,16 @@ TEST_F(Context, ConstructorsAndTheirPrototypes) {
     EXPECT_EQ(static_cast<VariableArray*>(array.get())->length(), 0u);
     EXPECT_TRUE(callGlobal("Function", {number(1).get()})->isUndefined());
     EXPECT_TRUE(callGlobal("Resource", {}).get()->isUndefined());
-    EXPECT_EQ(str(callGlobal("Utf16", {text("ab").get()})->getType()), "Utf16");
-    EXPECT_EQ(str(callGlobal("Utf32", {text("ab").get()})->getType()), "Utf32");
-    EXPECT_EQ(str(callGlobal("AssociativeArray", {})->getType()), "AssociativeArray");
+    EXPECT_EQ(textOf(callGlobal("Utf16", {text("ab").get()})->getType()), "Utf16");
+    EXPECT_EQ(textOf(callGlobal("Utf32", {text("ab").get()})->getType()), "Utf32");
+    EXPECT_EQ(textOf(callGlobal("AssociativeArray", {})->getType()), "AssociativeArray");
 
     std::set<Variable*> prototypes;
     for (const char* name : {"Boolean", "Number", "String", "Array", "Function", "Object", "AssociativeArray",
                              "Resource", "Utf16", "Utf32"}) {
         Variable* constructor = getGlobalObject()->operatorReference(symbol(name));
         Variable* prototype = constructor->operatorReference(getSymbolPrototype());
-        EXPECT_EQ(str(prototype->getType()), "Object") << name;
+        EXPECT_EQ(textOf(prototype->getType()), "Object") << name;
         EXPECT_TRUE(static_cast<VariableObject*>(prototype)->properties.empty()) << name;
         prototypes.insert(prototype);
     }

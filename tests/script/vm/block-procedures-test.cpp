@@ -90,16 +90,28 @@ TEST_F(BlockProcedures, ContinueGoesToTheContinueTarget) {
     EXPECT_EQ(topText(), "2");
 }
 
-TEST_F(BlockProcedures, BreakWithoutTargetEndsTheRunWithNoContextLeft) {
-    ProgramBuilder p;
-    p.emit(47);
-    p.emit(53);
-    p.number(99);
-    EXPECT_EQ(run(p), runStateEnded);
-    EXPECT_FALSE(context->hasContexts());
-    EXPECT_EQ(context->contextPc, nullptr);
-    EXPECT_EQ(context->contextFunction, nullptr);
-    EXPECT_EQ(context->valueStackDepth(), 0u);
+// A jump that no running block can take is a script error raised before any block is left (ending the run
+// there would report a failure as success); a catch around it still catches it.
+TEST_F(BlockProcedures, BreakOrContinueWithoutTargetIsAScriptError) {
+    for (const std::uint32_t kind : {53u, 54u}) {
+        ProgramBuilder p;
+        p.emit(47);
+        p.emit(kind);
+        p.number(99);
+        EXPECT_EQ(run(p), runStateFailed);
+        EXPECT_EQ(topMessage(), kind == 53 ? "break outside a loop or switch" : "continue outside a loop");
+        context->valueStack.clear();
+    }
+    ProgramBuilder q;
+    Label end;
+    q.emit(47);
+    q.jump(51, end); // a switch's block: break has a target, continue none
+    q.tryCatch([&q] { q.emit(54); });
+    q.emit(48);
+    q.place(end);
+    q.emit(1);
+    EXPECT_EQ(run(q), runStateFinished);
+    EXPECT_EQ(topMessage(), "continue outside a loop");
 }
 
 TEST_F(BlockProcedures, AJumpToNothingEndsTheRunNormally) {

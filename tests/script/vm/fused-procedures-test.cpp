@@ -95,10 +95,7 @@ std::vector<Fusion> fusions() {
 
 class FusedProcedures : public MachineTest {
 protected:
-    static std::string typeOf(Variable* value) {
-        const String type = value->getType();
-        return std::string(type.data(), type.length());
-    }
+    static std::string typeOf(Variable* value) { return textOf(value->getType()); }
 
     // What a run leaves: the stack, local 0 and the global g, each as type and text.
     std::string outcome(const Emit& code, Variable* first, Variable* second) {

@@ -14,6 +14,7 @@
 #include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/run-loop.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
+#include "tests/script/value/script-thread.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 namespace VmTest {
 
 using namespace Nuvra::Script;
+using Testing::textOf;
 
 // A place in the program that jumps may name before it is emitted.
 struct Label {
@@ -196,10 +198,10 @@ inline void enterCall(InstructionContext* context, Variable* operand) {
 
 // A fresh script context of the thread and an execution context with a root function
 // context, as the executive builds them.
-class MachineTest : public ::testing::Test {
+class MachineTest : public Testing::ScriptThread {
 protected:
     void SetUp() override {
-        resetScriptContext();
+        ScriptThread::SetUp();
         context = InstructionContext::newContext();
         context->initSymbols();
         context->pushFunction()->thisObject = getValueUndefined().get();
@@ -207,7 +209,7 @@ protected:
 
     void TearDown() override {
         context.reset();
-        releaseScriptContext();
+        ScriptThread::TearDown();
     }
 
     // Runs the program from its first instruction; a stop at the end is the caller's.
@@ -227,11 +229,6 @@ protected:
     }
 
     std::string topText() { return textOf(context->top()); }
-
-    static std::string textOf(Variable* value) {
-        const String text = value->toString();
-        return std::string(text.data(), text.length());
-    }
 
     // Runs the program, which must end in an uncaught script error with this message; the
     // value stack is emptied for the next case.

@@ -177,10 +177,7 @@ TEST_F(ScriptErrors, TheStackTraceLevelLimitsTheEntries) {
     trace->push_back({sourceSymbol, 2, 1, 2});
     trace->push_back({0, 0, 0, 0});
     trace->push_back({sourceSymbol, 5, 2, 1});
-    const auto text = [&](std::uint32_t level) {
-        const String all = stackTraceToString(trace.get(), level);
-        return std::string(all.data(), all.length());
-    };
+    const auto text = [&](std::uint32_t level) { return textOf(stackTraceToString(trace.get(), level)); };
     EXPECT_EQ(text(0), "");
     EXPECT_EQ(text(1), "- memory line 1 column 2 pos 2\n...  a;  ...\n      ^\n");
     EXPECT_EQ(text(16), "- memory line 1 column 2 pos 2\n...  a;  ...\n      ^\n"

@@ -1,0 +1,29 @@
+// A file that only a long linked structure reaches is closed by the very
+// statement that cuts the structure off: what was written is in the file at once.
+Script.requireExtension("Console");
+Script.requireExtension("File");
+Script.requireExtension("Shell");
+
+var name = Shell.getenv("TMPDIR") + "/release.txt";
+
+function chainTo(value) {
+    var head = {next: null};
+    var last = head;
+    for (var i = 0; i < 3000; i++) {
+        var node = {next: null, previous: last};
+        last.next = node;
+        last = node;
+    }
+    last.value = value;
+    return head;
+}
+
+var file = new File();
+file.openWrite(name);
+file.write("written before the drop");
+var head = chainTo(file);
+file = null;
+Console.writeLn("before: [" + Shell.fileGetContents(name) + "]");
+head = null;
+Console.writeLn("after: [" + Shell.fileGetContents(name) + "]");
+
