@@ -140,6 +140,30 @@ buffers.join();
 var bytesBack = buffers.getReturnedValue();
 show("buffers", bytesIn.toHex() + " " + bytesBack[0].toHex() + " " + bytesBack[1].toHex() + " " +
     typeof(bytesBack[1]));
+// Generators cross with their state, dates with their fields; each side draws on its own copy.
+Script.requireExtension("Random");
+Script.requireExtension("DateTime");
+var generator = new Random();
+generator.seed(5);
+generator.next();
+var date = new DateTime();
+date.fromUnixTime(86400);
+var stateful = Thread.newThread(function (g, d) {
+    Script.requireExtension("Random");
+    Script.requireExtension("DateTime");
+    var drawn = [g.next(), g.next()];
+    var later = new DateTime();
+    later.fromUnixTime(4102444800);
+    d.setYear(1999);
+    return [drawn, g, d.toUnixTime(), later];
+}, null, [generator, date]);
+stateful.join();
+var drawnThere = stateful.getReturnedValue();
+var drawnHere = [generator.next(), generator.next()];
+show("random state", (drawnThere[0][0] == drawnHere[0]) + " " + (drawnThere[0][1] == drawnHere[1]) + " " +
+    (drawnThere[1].toInteger() == generator.toInteger()) + " " + typeof(drawnThere[1]));
+show("dates", drawnThere[2] + " " + drawnThere[3].toUnixTime() + " " + date.getYear() + " " +
+    typeof(drawnThere[3]));
 var held = echo.getReturnedValue();
 show("same value on every call", held === back);
 

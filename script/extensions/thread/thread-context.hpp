@@ -1,31 +1,19 @@
 #pragma once
 
-#include "script/runtime/value/prototype.hpp"
-#include "script/runtime/value/symbol-list.hpp"
+#include "script/extensions/extension-class.hpp"
 
 namespace Nuvra::Script::Extension::Thread {
 
-// What the extension keeps per thread: the ids of its class names and the holders whose
-// objects its values inherit from, filled by each executive that loads it.
-class ThreadContext : public Object {
+// The extension's two classes, each with the per-thread symbol and prototype of its
+// constructor; a value's text and type name are the class's.
+class ThreadContext : public ClassContext {
 public:
-    Symbol symbolThread = 0;
-    Symbol symbolAtomic = 0;
-    TPointerX<Prototype> prototypeThread;
-    TPointerX<Prototype> prototypeAtomic;
-
-    ThreadContext();
-    ThreadContext(const ThreadContext&) = delete;
-    ThreadContext& operator=(const ThreadContext&) = delete;
-
-    // The calling thread's context, built on first use.
-    static ThreadContext& get();
-    // The finalizer of the extension's record: the executive that filled the context ends.
-    static void reset();
+    static constexpr const char* className = "Thread.Thread";
 };
 
-// The object a class's values inherit from in the calling thread; null before the extension
-// is loaded there.
-Variable* classPrototype(TPointerX<Prototype> ThreadContext::*holder);
+class AtomicContext : public ClassContext {
+public:
+    static constexpr const char* className = "Thread.Atomic";
+};
 
 } // namespace Nuvra::Script::Extension::Thread

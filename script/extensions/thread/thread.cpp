@@ -198,11 +198,15 @@ constexpr NativeBinding natives[] = {
 } // namespace
 
 void initPrototype(ExecutiveExtension* record) {
-    ThreadContext& context = ThreadContext::get();
-    defineClass(record, ThreadContext::reset, "Thread", newThread, context.symbolThread,
-                context.prototypeThread);
-    defineClass(record, ThreadContext::reset, "Atomic", newAtomic, context.symbolAtomic,
-                context.prototypeAtomic);
+    // One finalizer empties both classes' contexts when the executive ends.
+    const ExtensionFinalizer reset = [] {
+        threadSingleton<ThreadContext>().clear();
+        threadSingleton<AtomicContext>().clear();
+    };
+    ThreadContext& threads = threadSingleton<ThreadContext>();
+    defineClass(record, reset, "Thread", newThread, threads.symbol, threads.prototype);
+    AtomicContext& atomics = threadSingleton<AtomicContext>();
+    defineClass(record, reset, "Atomic", newAtomic, atomics.symbol, atomics.prototype);
 }
 
 void initExtension(ExecutiveX_* executive, ExecutiveExtension* record) {

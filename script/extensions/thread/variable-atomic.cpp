@@ -1,6 +1,5 @@
 #include "script/extensions/thread/variable-atomic.hpp"
 
-#include "script/extensions/thread/thread-context.hpp"
 #include "script/runtime/value/value-pool.hpp"
 
 #include <memory>
@@ -30,14 +29,6 @@ VariableAtomic* VariableAtomic::newVariable(AtomicCell* shared) {
     shared->acquire();
     handle->cell = shared;
     return handle;
-}
-
-Variable* VariableAtomic::instancePrototype() {
-    return classPrototype(&ThreadContext::prototypeAtomic);
-}
-
-String VariableAtomic::getType() {
-    return String("Thread.Atomic");
 }
 
 // Runs in the receiving thread while the owner of this handle waits: the copy shares the cell.

@@ -1,6 +1,5 @@
 #include "script/extensions/thread/variable-thread.hpp"
 
-#include "script/extensions/thread/thread-context.hpp"
 #include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/value-pool.hpp"
@@ -155,14 +154,6 @@ VariableThread::~VariableThread() {
 
 VariableThread* VariableThread::newVariable() {
     return newPooled<VariableThread>();
-}
-
-Variable* VariableThread::instancePrototype() {
-    return classPrototype(&ThreadContext::prototypeThread);
-}
-
-String VariableThread::getType() {
-    return String("Thread.Thread");
 }
 
 // Nothing of a thread crosses: the copy is a new idle thread of the receiving thread.

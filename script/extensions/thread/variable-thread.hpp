@@ -1,7 +1,8 @@
 #pragma once
 
 #include "base/system/thread.hpp"
-#include "script/extensions/thread/class-value.hpp"
+#include "script/extensions/class-variable.hpp"
+#include "script/extensions/thread/thread-context.hpp"
 #include "script/runtime/executive/executive-extension.hpp"
 
 #include <atomic>
@@ -40,7 +41,7 @@ struct ThreadRun {
 // A script thread: the function runs on an operating-system thread of its own with an
 // executive of its own, and its result comes back as a copy. The object belongs to the
 // thread that made it; releasing it joins the run.
-class VariableThread : public ClassValue {
+class VariableThread : public TClassVariable<ThreadContext> {
 public:
     static constexpr const char* guidText = "{EC4DDB48-CB72-4668-9F29-ACED0BD31287}";
     static TypeKey* typeKey() { return typeKeyOf<VariableThread>(); }
@@ -55,8 +56,6 @@ public:
     // A new idle thread object of the calling thread.
     static VariableThread* newVariable();
 
-    Variable* instancePrototype() override;
-    String getType() override;
     Variable* clone(SymbolList& symbols) override;
 
     // Joins an earlier run, then runs `source` (whose top-level return gives the function) in
