@@ -2,9 +2,9 @@
 
 #include "base/memory/thread-memory.hpp"
 
+#include <pthread.h>
+
 #include <atomic>
-#include <system_error>
-#include <thread>
 
 namespace Zelo::Kor::System {
 
@@ -13,7 +13,8 @@ struct Thread::Record {
     Procedure procedure = nullptr;
     void* argument = nullptr;
     std::atomic<std::uint32_t> threadId{0};
-    std::thread handle;
+    pthread_t handle{};
+    bool held = false;
 };
 
 namespace {
@@ -27,6 +28,29 @@ std::uint32_t nextThreadId() {
     } while (id == 0);
     return id;
 }
+
+// Thread attributes that are destroyed on every path.
+class ThreadAttributes {
+public:
+    ThreadAttributes() : valid(pthread_attr_init(&attributes) == 0) {}
+    ~ThreadAttributes() {
+        if (valid) {
+            pthread_attr_destroy(&attributes);
+        }
+    }
+    ThreadAttributes(const ThreadAttributes&) = delete;
+    ThreadAttributes& operator=(const ThreadAttributes&) = delete;
+
+    // False when the attributes could not be made or the size is refused.
+    bool setStackSize(std::size_t stackSize) {
+        return valid && (stackSize == 0 || pthread_attr_setstacksize(&attributes, stackSize) == 0);
+    }
+    const pthread_attr_t* get() const { return &attributes; }
+
+private:
+    pthread_attr_t attributes;
+    bool valid;
+};
 
 } // namespace
 
@@ -43,30 +67,38 @@ Thread::~Thread() {
     join();
 }
 
-bool Thread::start(Procedure procedure, void* argument) {
+bool Thread::start(Procedure procedure, void* argument, std::size_t stackSize) {
     join();
+    ThreadAttributes attributes;
+    if (!attributes.setStackSize(stackSize)) {
+        return false;
+    }
     impl->procedure = procedure;
     impl->argument = argument;
     impl->threadId.store(nextThreadId(), std::memory_order_relaxed);
-    try {
-        impl->handle = std::thread(threadProcedure, impl.get());
-    } catch (const std::system_error&) {
+    const auto routine = [](void* record) -> void* {
+        threadProcedure(static_cast<Record*>(record));
+        return nullptr;
+    };
+    if (pthread_create(&impl->handle, attributes.get(), routine, impl.get()) != 0) {
         impl->threadId.store(0, std::memory_order_relaxed);
         return false;
     }
+    impl->held = true;
     return true;
 }
 
 void Thread::join() {
-    if (!impl->handle.joinable()) {
+    if (!impl->held) {
         return;
     }
-    impl->handle.join();
+    pthread_join(impl->handle, nullptr);
+    impl->held = false;
     impl->threadId.store(0, std::memory_order_relaxed);
 }
 
 bool Thread::isHeld() const {
-    return impl->handle.joinable();
+    return impl->held;
 }
 
 std::uint32_t Thread::getThreadId() const {

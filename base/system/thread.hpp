@@ -2,6 +2,7 @@
 
 #include "base/memory/managed-object.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -21,8 +22,9 @@ public:
     Thread& operator=(const Thread&) = delete;
 
     // Joins a previous run, then starts the procedure; false when no thread could be created.
-    // The procedure must not let an exception escape.
-    bool start(Procedure procedure, void* argument);
+    // The procedure must not let an exception escape. A stack size of 0 takes the platform's
+    // default, which follows the process's stack limit.
+    bool start(Procedure procedure, void* argument, std::size_t stackSize = 0);
     // Waits without limit for a held thread and releases it; nothing when none is held.
     void join();
     // A thread was started and not joined yet.

@@ -1,5 +1,4 @@
 #include "script/extensions/built-in-extensions.hpp"
-
 #include "script/extensions/application/application.hpp"
 #include "script/extensions/base64/base64.hpp"
 #include "script/extensions/buffer/buffer.hpp"
@@ -20,6 +19,7 @@
 #include "script/extensions/shell-find/shell-find.hpp"
 #include "script/extensions/shell/shell.hpp"
 #include "script/extensions/socket/socket.hpp"
+#include "script/extensions/thread/thread.hpp"
 #include "script/extensions/url/url.hpp"
 #include "script/runtime/executive/executive.hpp"
 
@@ -32,6 +32,7 @@ namespace {
 const BuiltInExtension extensions[] = {
     {"Console", Console::initExtension},
     {"Application", Application::initExtension},
+    {"Thread", Thread::initExtension},
     {"Buffer", Buffer::initExtension},
     {"DateTime", DateTime::initExtension},
     {"Math", Math::initExtension},

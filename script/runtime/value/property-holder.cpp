@@ -89,10 +89,10 @@ Variable* PropertyHolder::clone(SymbolList& symbols) {
     return cloneOnce(this, &VariableObject::newVariable, [&](VariableObject* copy) {
         for (const auto& [symbol, slot] : properties) {
             String name;
-            if (!symbols.findSymbolMirror(symbol, name)) {
+            if (!symbols.copySymbolMirror(symbol, name)) {
                 continue;
             }
-            const Symbol own = getSymbol(String(name.data(), name.length()));
+            const Symbol own = getSymbol(name);
             copy->operatorReferenceOwnProperty(own) =
                 slot.isNull() ? Variable::newVariable() : slot->clone(symbols);
         }

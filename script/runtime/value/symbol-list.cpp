@@ -25,6 +25,15 @@ bool SymbolList::findSymbolMirror(Symbol symbol, String& name) const {
     return true;
 }
 
+bool SymbolList::copySymbolMirror(Symbol symbol, String& name) const {
+    const auto found = mirror.find(symbol);
+    if (found == mirror.end()) {
+        return false;
+    }
+    name = String(found->second.data(), found->second.length());
+    return true;
+}
+
 String SymbolList::getSymbolMirror(Symbol symbol) const {
     String name;
     if (!findSymbolMirror(symbol, name)) {

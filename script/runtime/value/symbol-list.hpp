@@ -17,6 +17,9 @@ public:
     // Raises "getSymbolMirror" for an id the table does not hold.
     String getSymbolMirror(Symbol symbol) const;
     bool findSymbolMirror(Symbol symbol, String& name) const;
+    // The name as a fresh text that shares no counted buffer with the table: what a thread
+    // that reads another thread's table must use.
+    bool copySymbolMirror(Symbol symbol, String& name) const;
     // Forgets every name; the last id is kept.
     void clear();
     Symbol getLastSymbol() const { return lastSymbol; }

@@ -1,5 +1,6 @@
 #include "script/runtime/value/variable-symbol.hpp"
 
+#include "base/language/error.hpp"
 #include "script/runtime/value/number-text.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/value-pool.hpp"
@@ -50,8 +51,11 @@ String VariableSymbol::getType() {
 }
 
 Variable* VariableSymbol::clone(SymbolList& symbols) {
-    const String name = symbols.getSymbolMirror(value);
-    return VariableString::newVariable(String(name.data(), name.length()));
+    String name;
+    if (!symbols.copySymbolMirror(value, name)) {
+        throw Zelo::Kor::Language::Error("getSymbolMirror");
+    }
+    return VariableString::newVariable(name);
 }
 
 bool isLengthKey(Variable* index) {

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+
+#include <pthread.h>
 #include <thread>
 
 using Zelo::Kor::System::Thread;
@@ -112,4 +114,35 @@ TEST(Thread, PerThreadObjectsEndWithTheProcedure) {
     thread.join();
     EXPECT_EQ(CountedSingleton::built, builtBefore + 1);
     EXPECT_EQ(CountedSingleton::destroyed, destroyedBefore + 1);
+}
+
+namespace {
+
+void recordStackSize(void* argument) {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) {
+        return;
+    }
+    pthread_attr_getstacksize(&attributes, static_cast<std::size_t*>(argument));
+    pthread_attr_destroy(&attributes);
+}
+
+} // namespace
+
+// A thread gets the stack it asks for, whatever the process's limit says; a size the system
+// refuses starts nothing.
+TEST(Thread, StackSizeIsTheOneAskedFor) {
+    for (const std::size_t asked : {std::size_t{1} << 20, std::size_t{24} << 20}) {
+        std::size_t seen = 0;
+        Thread thread;
+        ASSERT_TRUE(thread.start(recordStackSize, &seen, asked));
+        thread.join();
+        EXPECT_GE(seen, asked);
+        EXPECT_LT(seen, asked + (std::size_t{1} << 20));
+    }
+    Thread refused;
+    std::size_t seen = 0;
+    EXPECT_FALSE(refused.start(recordStackSize, &seen, 1));
+    EXPECT_FALSE(refused.isHeld());
+    EXPECT_EQ(refused.getThreadId(), 0u);
 }
