@@ -153,7 +153,9 @@ VariableThread::~VariableThread() {
 }
 
 VariableThread* VariableThread::newVariable() {
-    return newPooled<VariableThread>();
+    VariableThread* value = newPooled<VariableThread>();
+    value->resourceHold.engage();
+    return value;
 }
 
 // Nothing of a thread crosses: the copy is a new idle thread of the receiving thread.

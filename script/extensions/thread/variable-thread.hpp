@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/memory/release-batch.hpp"
 #include "base/system/thread.hpp"
 #include "script/extensions/class-variable.hpp"
 #include "script/extensions/thread/thread-context.hpp"
@@ -49,6 +50,10 @@ public:
     // Script threads get a stack of their own size rather than whatever the process's limit
     // gives: deep script recursion and nested compiles must fit as they do on the main thread.
     static constexpr std::size_t stackSize = std::size_t{16} << 20;
+
+    // Held from the factory until the object goes back to its pool: while it lives, releases in
+    // this thread are judged at once, so dropping it joins its run at that moment.
+    Zelo::Kor::ManagedMemory::OutsideResourceHold resourceHold;
 
     VariableThread();
     ~VariableThread();
