@@ -69,9 +69,9 @@ std::string commandBytes(const std::string& command) {
     return output;
 }
 
-// The strip's background shows once the page has drawn.
+// The strip's background shows in the gap below the banner once the page has drawn.
 bool stripPainted() {
-    return commandBytes("import -window root -crop 1x1+1544+45 -depth 8 rgb:- 2>/dev/null") == "\xCA\xCA\xCA";
+    return commandBytes("import -window root -crop 1x1+1444+29 -depth 8 rgb:- 2>/dev/null") == "\xCA\xCA\xCA";
 }
 
 int parentOf(int pid) {
