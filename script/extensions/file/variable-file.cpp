@@ -4,38 +4,12 @@
 
 namespace Nuvra::Script::Extension::File {
 
-namespace {
-
-FileContext& context() {
-    return threadSingleton<FileContext>();
-}
-
-} // namespace
-
 VariableFile::VariableFile() {
     variableType = typeKey();
 }
 
 VariableFile* VariableFile::newVariable() {
-    VariableFile* value = newPooled<VariableFile>();
-    value->resourceHold.engage();
-    return value;
-}
-
-bool VariableFile::toBoolean() {
-    return true;
-}
-String VariableFile::toString() {
-    return String("File");
-}
-Variable* VariableFile::operatorReference(Symbol symbol) {
-    return context().member(symbol);
-}
-Variable* VariableFile::instancePrototype() {
-    return context().prototypeOf();
-}
-String VariableFile::getType() {
-    return String("File");
+    return newHandleVariable<VariableFile>();
 }
 
 // Reached twice in one clone, the file arrives once, so both places share the open copy.

@@ -4,41 +4,16 @@
 
 namespace Nuvra::Script::Extension::ShellFind {
 
-namespace {
-
-ShellFindContext& context() {
-    return threadSingleton<ShellFindContext>();
-}
-
-} // namespace
-
 VariableShellFind::VariableShellFind() {
     variableType = typeKey();
 }
 
 VariableShellFind* VariableShellFind::newVariable() {
-    VariableShellFind* value = newPooled<VariableShellFind>();
-    value->resourceHold.engage();
-    return value;
+    return newHandleVariable<VariableShellFind>();
 }
 
-bool VariableShellFind::toBoolean() {
-    return true;
-}
-String VariableShellFind::toString() {
-    return String("ShellFind");
-}
-Variable* VariableShellFind::operatorReference(Symbol symbol) {
-    return context().member(symbol);
-}
-Variable* VariableShellFind::instancePrototype() {
-    return context().prototypeOf();
-}
 TPointer<Iterator> VariableShellFind::getIteratorValue() {
     return TPointer<Iterator>(IteratorValue::newIterator(this));
-}
-String VariableShellFind::getType() {
-    return String("ShellFind");
 }
 
 bool IteratorValue::next(TPointerX<Variable>& out) {

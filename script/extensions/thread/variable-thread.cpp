@@ -153,9 +153,7 @@ VariableThread::~VariableThread() {
 }
 
 VariableThread* VariableThread::newVariable() {
-    VariableThread* value = newPooled<VariableThread>();
-    value->resourceHold.engage();
-    return value;
+    return newHandleVariable<VariableThread>();
 }
 
 // Nothing of a thread crosses: the copy is a new idle thread of the receiving thread.

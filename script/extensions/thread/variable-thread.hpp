@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/memory/release-batch.hpp"
 #include "base/system/thread.hpp"
 #include "script/extensions/class-variable.hpp"
 #include "script/extensions/thread/thread-context.hpp"
@@ -41,8 +40,8 @@ struct ThreadRun {
 
 // A script thread: the function runs on an operating-system thread of its own with an
 // executive of its own, and its result comes back as a copy. The object belongs to the
-// thread that made it; releasing it joins the run.
-class VariableThread : public TClassVariable<ThreadContext> {
+// thread that made it; releasing it joins the run, at the moment of the release.
+class VariableThread : public THandleVariable<ThreadContext> {
 public:
     static constexpr const char* guidText = "{EC4DDB48-CB72-4668-9F29-ACED0BD31287}";
     static TypeKey* typeKey() { return typeKeyOf<VariableThread>(); }
@@ -50,10 +49,6 @@ public:
     // Script threads get a stack of their own size rather than whatever the process's limit
     // gives: deep script recursion and nested compiles must fit as they do on the main thread.
     static constexpr std::size_t stackSize = std::size_t{16} << 20;
-
-    // Held from the factory until the object goes back to its pool: while it lives, releases in
-    // this thread are judged at once, so dropping it joins its run at that moment.
-    Zelo::Kor::ManagedMemory::OutsideResourceHold resourceHold;
 
     VariableThread();
     ~VariableThread();
