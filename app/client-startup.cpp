@@ -23,8 +23,9 @@ std::atomic<bool> workerDone{false};
 // The general extensions, in the order every executive of the program registers them; Crypt and
 // OpenSSL follow once scripts can no longer load extension libraries from disk.
 constexpr const char* generalExtensions[] = {
-    "Console", "Application", "Thread", "Buffer", "DateTime", "Math",   "File",   "ShellFind", "Shell", "Base64",
-    "CSV",     "JSON",        "MD5",    "Random", "SHA256",   "SHA512", "Socket", "URL",       "HTTP",  "Pixel32",
+    "Console",   "Application", "Thread", "Buffer", "DateTime", "Math",    "File",
+    "ShellFind", "Shell",       "Base64", "CSV",    "JSON",     "MD5",     "Random",
+    "SHA256",    "SHA512",      "Socket", "URL",    "HTTP",     "Pixel32",
 };
 
 void registerByName(ExecutiveX_* executive, std::string_view name) {

@@ -15,7 +15,8 @@ using DigestContextPointer = std::unique_ptr<EVP_MD_CTX, OpenSSL::HandleDelete<E
 
 } // namespace
 
-Zelo::Kor::DataStructures::TString<char> repositoryFileName(const Zelo::Kor::DataStructures::TString<char>& name) {
+Zelo::Kor::DataStructures::TString<char>
+repositoryFileName(const Zelo::Kor::DataStructures::TString<char>& name) {
     Zelo::Kor::DataStructures::TString<char> file = Zelo::Kor::Crypto::MD5::hashToHex(name);
     file += ".bin";
     return file;

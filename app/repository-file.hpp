@@ -15,7 +15,8 @@ namespace Tavrin {
 
 // The file of the script `name` in a repository folder: the MD5 digest of the name's bytes in
 // lower-case hexadecimal + ".bin".
-Zelo::Kor::DataStructures::TString<char> repositoryFileName(const Zelo::Kor::DataStructures::TString<char>& name);
+Zelo::Kor::DataStructures::TString<char>
+repositoryFileName(const Zelo::Kor::DataStructures::TString<char>& name);
 
 // Appends to `record` its RSA signature (PKCS #1 v1.5 over SHA-256) made with the private key.
 bool signRecord(std::string_view privateKeyPem, Zelo::Kor::DataStructures::Buffer& record);

@@ -1,7 +1,7 @@
 #include "app/repository.hpp"
 
-#include "app/repository-settings.hpp"
 #include "app/repository-file.hpp"
+#include "app/repository-settings.hpp"
 #include "base/crypto/password-cipher.hpp"
 #include "base/system/shell-contents.hpp"
 #include "script/extensions/buffer/variable-buffer.hpp"
@@ -78,8 +78,8 @@ bool loadRepository(const String& name, String& text) {
     }
     const auto recordLength = verifiedRecordLength(viewOf(pem), {file.data, file.length});
     Buffer script;
-    if (!recordLength ||
-        !Nuvra::Script::Extension::Crypt::cryptPublicDecrypt(file.data, *recordLength, script, pem.data, pem.length)) {
+    if (!recordLength || !Nuvra::Script::Extension::Crypt::cryptPublicDecrypt(file.data, *recordLength,
+                                                                              script, pem.data, pem.length)) {
         return false;
     }
     text = String(reinterpret_cast<const char*>(script.data), script.length);

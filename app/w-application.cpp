@@ -111,18 +111,14 @@ int WApplication::getShowCommand(int) {
 
 bool WApplication::create(int, bool registerClass) {
     WindowClass windowClass;
-    defaultWindowClass(windowClass);
-    setWindowClass(windowClass);
-    if (registerClass && !registerWindowClass(windowClass)) {
+    CreateStruct createStruct;
+    if (!prepareWindow(windowClass, createStruct, registerClass)) {
         return false;
     }
-    CreateStruct createStruct;
-    defaultCreateStruct(createStruct, windowClass);
-    setCreateStruct(createStruct);
     const int x = getSystemMetrics(SM_CXSCREEN) - width - 192;
-    const Handle created =
-        createWindow(stripExStyle, createStruct.lpszClass, createStruct.lpszName, stripStyle, x, 0, width, height,
-                     createStruct.hwndParent, createStruct.hMenu, createStruct.hInstance, static_cast<Window*>(this));
+    const Handle created = createWindow(
+        stripExStyle, createStruct.lpszClass, createStruct.lpszName, stripStyle, x, 0, width, height,
+        createStruct.hwndParent, createStruct.hMenu, createStruct.hInstance, static_cast<Window*>(this));
     if (created == 0) {
         return false;
     }
@@ -207,16 +203,15 @@ void WApplication::askUser() {
     setAskUserWindow(0);
     Zelo::Kor::ManagedMemory::TPointer<XAskUser> window(XAskUser::newObject());
     window->ownerWindow = hwnd;
+    // The class "Tavrin" is the strip's, registered already.
     WindowClass windowClass;
-    defaultWindowClass(windowClass);
-    setWindowClass(windowClass);
     CreateStruct createStruct;
-    defaultCreateStruct(createStruct, windowClass);
-    setCreateStruct(createStruct);
+    prepareWindow(windowClass, createStruct, false);
     const Geometry geometry = askUserGeometry();
-    const Handle created = createWindow(askUserExStyle, createStruct.lpszClass, "In Pauza", askUserStyle, geometry.x,
-                                        geometry.y, geometry.width, geometry.height, createStruct.hwndParent,
-                                        createStruct.hMenu, createStruct.hInstance, static_cast<Window*>(window.get()));
+    const Handle created =
+        createWindow(askUserExStyle, createStruct.lpszClass, "In Pauza", askUserStyle, geometry.x, geometry.y,
+                     geometry.width, geometry.height, createStruct.hwndParent, createStruct.hMenu,
+                     createStruct.hInstance, static_cast<Window*>(window.get()));
     if (created == 0) {
         return;
     }

@@ -22,7 +22,9 @@ constexpr std::int32_t idNothing = 10003;
 
 // The application object and the status strip: a borderless, always-on-top tool window of 384 by 60
 // near the top right of the screen, showing the strip page.
-class WApplication : public Zelo::Win::WebBrowser, public Zelo::Win::Dispatch, public Zelo::Win::SimpleApplication {
+class WApplication : public Zelo::Win::WebBrowser,
+                     public Zelo::Win::Dispatch,
+                     public Zelo::Win::SimpleApplication {
 public:
     static constexpr int width = 384;
     static constexpr int height = 60;
@@ -38,8 +40,8 @@ public:
     bool preTranslateMessage(const Zelo::Win::Message& message) override;
 
     Zelo::Win::HResult dispatch(int mode, std::int32_t id, Zelo::Win::DispatchParameters* params,
-                                Zelo::Win::Variant* result, const char16_t* const* names, std::uint32_t nameCount,
-                                std::int32_t* ids) override;
+                                Zelo::Win::Variant* result, const char16_t* const* names,
+                                std::uint32_t nameCount, std::int32_t* ids) override;
     Zelo::Win::Dispatch* GetExternal() override;
     Zelo::Win::HResult ShowContextMenu() override;
 

@@ -44,7 +44,8 @@ XAskUser::XAskUser() {
 }
 
 XAskUser* XAskUser::newObject() {
-    return Zelo::Kor::ManagedMemory::TMemoryPoolUnifiedThreadImplement<sizeof(XAskUser)>::newObject<XAskUser>();
+    return Zelo::Kor::ManagedMemory::TMemoryPoolUnifiedThreadImplement<sizeof(
+        XAskUser)>::newObject<XAskUser>();
 }
 
 // userAnswer runs before this window's browser is closed.
@@ -59,8 +60,8 @@ LResult XAskUser::processMessage(std::uint32_t message, WParam wParam, LParam lP
 }
 
 // The question page calls nothing: no name is known, and only the harmless id answers.
-HResult XAskUser::dispatch(int mode, std::int32_t id, DispatchParameters*, Variant* result, const char16_t* const*,
-                           std::uint32_t, std::int32_t*) {
+HResult XAskUser::dispatch(int mode, std::int32_t id, DispatchParameters*, Variant* result,
+                           const char16_t* const*, std::uint32_t, std::int32_t*) {
     if (mode == modeNames) {
         return S_FALSE;
     }

@@ -23,8 +23,8 @@ public:
     Zelo::Win::LResult processMessage(std::uint32_t message, Zelo::Win::WParam wParam,
                                       Zelo::Win::LParam lParam) override;
     Zelo::Win::HResult dispatch(int mode, std::int32_t id, Zelo::Win::DispatchParameters* params,
-                                Zelo::Win::Variant* result, const char16_t* const* names, std::uint32_t nameCount,
-                                std::int32_t* ids) override;
+                                Zelo::Win::Variant* result, const char16_t* const* names,
+                                std::uint32_t nameCount, std::int32_t* ids) override;
     Zelo::Win::Dispatch* GetExternal() override;
     Zelo::Win::HResult ShowContextMenu() override;
 };

@@ -49,8 +49,8 @@ bool keyRecord(const char* passwordFile, const char* publicKeyFile, const char* 
         return false;
     }
     Buffer record;
-    if (Zelo::Kor::Crypto::passwordEncrypt(password.data, password.length, publicKey.data, publicKey.length, record,
-                                           Zelo::Kor::System::localTimeMilliseconds()) == 0) {
+    if (Zelo::Kor::Crypto::passwordEncrypt(password.data, password.length, publicKey.data, publicKey.length,
+                                           record, Zelo::Kor::System::localTimeMilliseconds()) == 0) {
         return fail("cannot encipher", publicKeyFile);
     }
     return write(output, record);

@@ -45,16 +45,23 @@ bool Application::registerWindowClass(WindowClass& windowClass) {
     return Zelo::Win::registerClass(windowClass);
 }
 
-bool Application::create(int showCommand, bool registerClass) {
-    WindowClass windowClass;
+bool Application::prepareWindow(WindowClass& windowClass, CreateStruct& createStruct, bool registerClass) {
     defaultWindowClass(windowClass);
     setWindowClass(windowClass);
     if (registerClass && !registerWindowClass(windowClass)) {
         return false;
     }
-    CreateStruct createStruct;
     defaultCreateStruct(createStruct, windowClass);
     setCreateStruct(createStruct);
+    return true;
+}
+
+bool Application::create(int showCommand, bool registerClass) {
+    WindowClass windowClass;
+    CreateStruct createStruct;
+    if (!prepareWindow(windowClass, createStruct, registerClass)) {
+        return false;
+    }
     Handle created = createWindow(createStruct.dwExStyle, createStruct.lpszClass, createStruct.lpszName,
                                   static_cast<std::uint32_t>(createStruct.style), createStruct.x,
                                   createStruct.y, createStruct.cx, createStruct.cy, createStruct.hwndParent,

@@ -27,6 +27,9 @@ public:
 protected:
     // Registers the class with the shared window procedure and room for the object pointer.
     static bool registerWindowClass(WindowClass& windowClass);
+    // The class (registered when asked) and create structure of this application's windows, from
+    // the defaults and the application's own settings; false when the class cannot be registered.
+    bool prepareWindow(WindowClass& windowClass, CreateStruct& createStruct, bool registerClass);
 };
 
 } // namespace Zelo::Win

@@ -114,7 +114,8 @@ public:
     ClientFolder& operator=(const ClientFolder&) = delete;
 
     // Enciphers and signs `source` as the repository script `name`.
-    bool addScript(const std::string& name, const std::string& source, const char* key = TAVRIN_REPOSITORY_KEY) {
+    bool addScript(const std::string& name, const std::string& source,
+                   const char* key = TAVRIN_REPOSITORY_KEY) {
         writeFile(folder / "source.js", source);
         Child tool({TAVRIN_REPOSITORY_TOOL, "pack", key, (folder / "source.js").string(), name,
                     (folder / "repository").string()});

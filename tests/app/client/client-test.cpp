@@ -56,7 +56,8 @@ std::string firstLine(const std::string& text) {
 
 // The X id of the first window with this name, or "".
 std::string windowNamed(const char* name) {
-    return firstLine(commandOutput(std::string("xdotool search --onlyvisible --name '^") + name + "$' 2>/dev/null"));
+    return firstLine(
+        commandOutput(std::string("xdotool search --onlyvisible --name '^") + name + "$' 2>/dev/null"));
 }
 
 // "x y width height" of an X window; "" for none.
@@ -85,7 +86,8 @@ struct Pixels {
         for (int row = 0; row < other.height; ++row) {
             const auto mine = static_cast<std::size_t>(((y + row) * width + x) * 3);
             if (rgb.compare(mine, static_cast<std::size_t>(other.width * 3), other.rgb,
-                            static_cast<std::size_t>(row * other.width * 3), static_cast<std::size_t>(other.width * 3)) != 0) {
+                            static_cast<std::size_t>(row * other.width * 3),
+                            static_cast<std::size_t>(other.width * 3)) != 0) {
                 return false;
             }
         }
@@ -94,7 +96,8 @@ struct Pixels {
 };
 
 Pixels screen() {
-    return {384, 60, commandBytes("import -window root -crop 384x60+" + std::to_string(stripX) + "+0 -depth 8 rgb:-")};
+    return {384, 60,
+            commandBytes("import -window root -crop 384x60+" + std::to_string(stripX) + "+0 -depth 8 rgb:-")};
 }
 
 std::string resource(const std::string& name) {
@@ -102,17 +105,18 @@ std::string resource(const std::string& name) {
 }
 
 // An image as the page shows it over a background: what lies under a cell of a box.
-Pixels composed(const std::string& image, const std::string& background, int x, int y, int width, int height) {
-    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
-                                 std::to_string(y);
+Pixels composed(const std::string& image, const std::string& background, int x, int y, int width,
+                int height) {
+    const std::string geometry = std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                 std::to_string(x) + "+" + std::to_string(y);
     return {width, height,
-            commandBytes("convert " + resource(background) + " -crop " + geometry + " +repage " + resource(image) +
-                          " -composite -depth 8 rgb:-")};
+            commandBytes("convert " + resource(background) + " -crop " + geometry + " +repage " +
+                         resource(image) + " -composite -depth 8 rgb:-")};
 }
 
 const std::array<const char*, 9> banners = {
-    "nimic", "startup", "nefunctional", "nefunctional.inversat", "logat", "nelogat", "pauza", "pauza.inversat",
-    "ore-lucrate",
+    "nimic",   "startup", "nefunctional",   "nefunctional.inversat", "logat",
+    "nelogat", "pauza",   "pauza.inversat", "ore-lucrate",
 };
 
 // What the strip shows: its banner's name and its twelve counters, "--" for a blank one.
@@ -128,10 +132,12 @@ public:
             bannerImages[name] = composed("digit." + name + ".png", "digit." + name + ".png", 0, 0, 384, 28);
         }
         for (const char* colour : {"black", "white"}) {
-            const std::string box = colour == std::string("black") ? "digit.white.shadow.x.png" : "digit.red.shadow.x.png";
+            const std::string box =
+                colour == std::string("black") ? "digit.white.shadow.x.png" : "digit.red.shadow.x.png";
             for (const std::string digit : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "none"}) {
                 for (int x : {5, 15}) {
-                    cells[colour][x][digit] = composed("digit." + digit + "." + colour + ".png", box, x, 2, 9, 24);
+                    cells[colour][x][digit] =
+                        composed("digit." + digit + "." + colour + ".png", box, x, 2, 9, 24);
                 }
             }
         }
@@ -147,7 +153,8 @@ public:
         }
         for (int box = 0; box < 12; ++box) {
             const char* colour = (box / 3) % 2 == 0 ? "black" : "white";
-            strip.counters.push_back(digit(shown, colour, boxX(box), 5) + digit(shown, colour, boxX(box), 15));
+            strip.counters.push_back(digit(shown, colour, boxX(box), 5) +
+                                     digit(shown, colour, boxX(box), 15));
         }
         return strip;
     }
@@ -180,7 +187,8 @@ public:
     ClientRun() {
         EXPECT_TRUE(folder.addScript("tavrin-init.js", startScript));
         writeFile(replyFile, "status: 500\n");
-        service.emplace(std::vector<std::string>{"python3", TAVRIN_STATUS_SERVICE, "--reply", replyFile.string()});
+        service.emplace(
+            std::vector<std::string>{"python3", TAVRIN_STATUS_SERVICE, "--reply", replyFile.string()});
         client.emplace(std::vector<std::string>{folder.executable(), "-a", "b"}, folder.path(""));
     }
 
@@ -198,7 +206,8 @@ private:
 
     // The counters of one group, "01 02 05".
     static std::string group(const Strip& shown, int group) {
-        return shown.counters[group * 3] + " " + shown.counters[group * 3 + 1] + " " + shown.counters[group * 3 + 2];
+        return shown.counters[group * 3] + " " + shown.counters[group * 3 + 1] + " " +
+               shown.counters[group * 3 + 2];
     }
 
     // The banners shown over a few ticks, whatever their phase: a loaded machine delays ticks.
@@ -252,7 +261,8 @@ TEST(Client, RunsAsAPersonSeesIt) {
 void ClientRun::startsBothThreadsAndShowsTheStripOnTop() {
     const std::string expected = std::to_string(stripX) + " 0 384 60";
     std::string shown;
-    EXPECT_TRUE(waitFor([&] { return (shown = geometry(strip())) == expected; })) << "the strip is at " << shown;
+    EXPECT_TRUE(waitFor([&] { return (shown = geometry(strip())) == expected; }))
+        << "the strip is at " << shown;
     ASSERT_TRUE(waitFor([this] { return std::filesystem::exists(folder.path("init-0.txt")); }));
     EXPECT_EQ(readFile(folder.path("init-3.txt")), "2") << "the UI thread sees the command line";
     EXPECT_EQ(readFile(folder.path("init-0.txt")), "0") << "the worker sees no arguments";
@@ -273,9 +283,10 @@ void ClientRun::serviceDownIsBlankThenBlinks() {
 }
 
 void ClientRun::countersShowHoursMinutesAndSecondsModulo60() {
-    const Strip shown = showing(reply("\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"isStart\":0,"
-                                      "\"secondsOnline\":3725,\"secondsPause\":359999,"
-                                      "\"secondsOnlineCurent\":216000,\"secondsPauseCurent\":59,\"startUp\":0"));
+    const Strip shown =
+        showing(reply("\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"isStart\":0,"
+                      "\"secondsOnline\":3725,\"secondsPause\":359999,"
+                      "\"secondsOnlineCurent\":216000,\"secondsPauseCurent\":59,\"startUp\":0"));
     EXPECT_EQ(shown.banner, "ore-lucrate");
     EXPECT_EQ(group(shown, 0), "01 02 05");
     EXPECT_EQ(group(shown, 1), "39 59 59");
@@ -284,8 +295,9 @@ void ClientRun::countersShowHoursMinutesAndSecondsModulo60() {
 }
 
 void ClientRun::startUpBlinksAndBlanksTheCounters() {
-    const std::string startingUp = reply("\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"secondsOnline\":3725,"
-                                         "\"startUp\":1");
+    const std::string startingUp =
+        reply("\"login\":1,\"isOnline\":1,\"isFunctional\":1,\"secondsOnline\":3725,"
+              "\"startUp\":1");
     EXPECT_EQ(group(showing(startingUp), 0), "-- -- --");
     EXPECT_EQ(bannersSeen(), (std::set<std::string>{"startup", "nimic"}));
 }

@@ -91,8 +91,8 @@ TEST_F(RepositoryTest, RefusesDamagedFiles) {
 // Anyone with the public key can make a record that opens with it; only the signature tells.
 TEST_F(RepositoryTest, RefusesFilesNotSignedWithTheRepositoryKey) {
     const std::string otherKey = folder.path("other.pem").string();
-    Child generate({"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out", otherKey,
-                    "-quiet"});
+    Child generate({"openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:2048", "-out",
+                    otherKey, "-quiet"});
     ASSERT_EQ(generate.wait(), 0);
     ASSERT_TRUE(folder.addScript("start.js", "var forged = 1;\n", otherKey.c_str()));
     EXPECT_EQ(loaded("start.js"), "(refused)") << "made and signed with another key";
@@ -100,8 +100,8 @@ TEST_F(RepositoryTest, RefusesFilesNotSignedWithTheRepositoryKey) {
     const std::string publicKey = readFile(TAVRIN_REPOSITORY_PUBLIC_KEY);
     const std::string text = "var forged = 2;\n";
     Zelo::Kor::DataStructures::Buffer record;
-    ASSERT_TRUE(Nuvra::Script::Extension::Crypt::cryptPublicEncrypt(publicKey.data(), publicKey.size(), text.data(),
-                                                                    text.size(), record));
+    ASSERT_TRUE(Nuvra::Script::Extension::Crypt::cryptPublicEncrypt(publicKey.data(), publicKey.size(),
+                                                                    text.data(), text.size(), record));
     const std::string otherPem = readFile(otherKey);
     ASSERT_TRUE(signRecord(otherPem, record));
     writeFile(file, std::string(reinterpret_cast<const char*>(record.data), record.length));
@@ -126,8 +126,8 @@ void withRepositoryNatives(const char* text, const char* expected) {
 }
 
 TEST(RepositoryNatives, GiveFreshCopiesOfTheSettings) {
-    const std::string sizes =
-        std::to_string(repositoryPassword().size()) + " " + std::to_string(repositoryPublicKeyRecord().size());
+    const std::string sizes = std::to_string(repositoryPassword().size()) + " " +
+                              std::to_string(repositoryPublicKeyRecord().size());
     withRepositoryNatives("var p = Application.getPassword(); var k = Application.getPublicKey();"
                           "return p.length + ' ' + k.length;",
                           sizes.c_str());
