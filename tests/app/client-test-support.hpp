@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +50,28 @@ inline std::string commandBytes(const std::string& command) {
     pclose(pipe);
     return output;
 }
+
+// The status service's port is fixed, so runs of the client's tests on one machine, whatever
+// their display, take turns for it.
+class ServicePortLock {
+public:
+    ServicePortLock() {
+        descriptor = open("/tmp/tavrin-status-service-10001.lock", O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (descriptor >= 0) {
+            flock(descriptor, LOCK_EX);
+        }
+    }
+    ~ServicePortLock() {
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
+    }
+    ServicePortLock(const ServicePortLock&) = delete;
+    ServicePortLock& operator=(const ServicePortLock&) = delete;
+
+private:
+    int descriptor = -1;
+};
 
 // A started program; the destructor kills it if it is still running.
 class Child {

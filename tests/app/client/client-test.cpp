@@ -230,6 +230,7 @@ private:
     }
 
     const Zelo::Win::Testing::DisplayLock displayLock;
+    const Testing::ServicePortLock servicePortLock;
     ClientFolder folder;
     const std::filesystem::path replyFile = folder.path("reply.json");
     std::optional<Child> service;
