@@ -128,6 +128,8 @@ private:
 class ClientFolder {
 public:
     ClientFolder() {
+        // Under the sanitizers, the clients it starts leave the browser libraries' caches alone.
+        setenv("LSAN_OPTIONS", "suppressions=" TAVRIN_FIXTURES "/app/leak-suppressions.txt", 1);
         char pattern[] = "/tmp/tavrin-client-XXXXXX";
         folder = mkdtemp(pattern);
         std::filesystem::copy_file(TAVRIN_CLIENT, folder / "tavrin");
