@@ -4,7 +4,7 @@
 #include "script/extensions/buffer/variable-buffer.hpp"
 #include "script/extensions/crypt/crypt.hpp"
 #include "script/extensions/extension-contract.hpp"
-#include "script/extensions/openssl/openssl-resource.hpp"
+#include "script/extensions/handle-resource.hpp"
 #include "script/extensions/openssl/rsa-key.hpp"
 #include "script/extensions/openssl/tls-client.hpp"
 #include "script/library/library-source.hpp"

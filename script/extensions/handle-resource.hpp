@@ -3,7 +3,8 @@
 #include "script/extensions/extension-contract.hpp"
 #include "script/runtime/value/variable-resource.hpp"
 
-namespace Nuvra::Script::Extension::OpenSSL {
+// Native handles handed to scripts as resource values, one kind per owner type.
+namespace Nuvra::Script::Extension {
 
 // The release function of a handle kind: the resource value is the handle's one owner, and the
 // function's address tells the kinds apart.
@@ -11,13 +12,9 @@ template <typename Pointer> void releaseHandle(void* handle) {
     Pointer(static_cast<typename Pointer::pointer>(handle));
 }
 
-// Hands the handle to a new resource value.
+// Hands the handle to a new resource value, which closes it the moment its last holder goes.
 template <typename Pointer> TPointer<Variable> newResource(Pointer handle) {
-    const TPointer<Variable> value(VariableResource::newVariable(nullptr, nullptr));
-    auto* resource = static_cast<VariableResource*>(value.get());
-    resource->resource = handle.release();
-    resource->resourceDelete = releaseHandle<Pointer>;
-    return value;
+    return TPointer<Variable>(VariableResource::newVariable(handle.release(), releaseHandle<Pointer>));
 }
 
 // The handle a resource value of this kind holds; "invalid parameter" for any other value.
@@ -29,4 +26,4 @@ template <typename Pointer> typename Pointer::pointer requireResource(Variable* 
     return static_cast<typename Pointer::pointer>(resource->resource);
 }
 
-} // namespace Nuvra::Script::Extension::OpenSSL
+} // namespace Nuvra::Script::Extension
