@@ -7,7 +7,6 @@ Script.requireExtension("File");
 Script.requireExtension("Socket");
 Script.requireExtension("URL");
 
-var HTTP = {};
 HTTP.buffer = new Buffer(128 * 1024);
 HTTP.scheme = "HTTP";
 HTTP.defaultPort = ":80";
@@ -261,35 +260,44 @@ HTTP.postRequest = function(url, data, headers, mode) {
 	return .exchange(request, data + boundary);
 };
 
-// The body goes to the file only once the reply's headers have come; a body cut short fails.
-HTTP.download = function(url, fileName, headers, mode, content) {
-	if (Script.isNil(fileName)) {
-		fileName = Shell.getFileName(URL.getPathAndFileName(url));
-	}
-	var request = .open(url, headers, mode, "GET");
-	if (request === null) {
-		return false;
-	}
-	request.head = request.head + "Connection: close\r\n";
-	if (!Script.isNil(headers)) {
-		request.head = request.head + headers + "\r\n";
-	}
-	request.head = request.head + "\r\n";
-	var connection = request.connection;
-	var file = new File();
-	var opened = false;
-	var complete = false;
-	if (.send(connection, request.head, Script.isNil(content) ? null : "" + content)) {
-		complete = .readReply(connection,
-			function(buffer) { return file.writeFromBuffer(buffer) == buffer.length; },
-			function() { opened = file.openWrite(fileName); return opened; });
-	}
-	connection.close();
-	if (opened) {
-		file.close();
-	}
-	return complete;
-};
+// The body goes to a temporary beside the file, which takes the file's place only once the
+// whole body has come: a download cut short leaves the file as it was.
+(function() {
+	var openDownload_ = HTTP.openDownload_;
+	var writeDownload_ = HTTP.writeDownload_;
+	var commitDownload_ = HTTP.commitDownload_;
+	delete HTTP.openDownload_;
+	delete HTTP.writeDownload_;
+	delete HTTP.commitDownload_;
+
+	HTTP.download = function(url, fileName, headers, mode, content) {
+		if (Script.isNil(fileName)) {
+			fileName = Shell.getFileName(URL.getPathAndFileName(url));
+		}
+		var request = .open(url, headers, mode, "GET");
+		if (request === null) {
+			return false;
+		}
+		request.head = request.head + "Connection: close\r\n";
+		if (!Script.isNil(headers)) {
+			request.head = request.head + headers + "\r\n";
+		}
+		request.head = request.head + "\r\n";
+		var connection = request.connection;
+		var file = undefined;
+		var complete = false;
+		if (.send(connection, request.head, Script.isNil(content) ? null : "" + content)) {
+			complete = .readReply(connection,
+				function(buffer) { return writeDownload_(file, buffer); },
+				function() { file = openDownload_(fileName); return !Script.isUndefined(file); });
+		}
+		connection.close();
+		if (complete) {
+			complete = commitDownload_(file);
+		}
+		return complete;
+	};
+})();
 
 HTTP.downloadFile = function(url, fileName, headers, mode, content) {
 	return .download(url, fileName, headers, mode, content);

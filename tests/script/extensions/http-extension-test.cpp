@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 extern char** environ;
@@ -330,8 +331,9 @@ TEST(HttpDownload, RequestBytesAndRepliesCutShort) {
             {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", "true",
              "abcde"},
             {"HTTP/1.1 200 OK\r\n\r\nto the end", "true", "to the end"},
-            {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort", "false", "short"},
-            {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nshort", "false", "short"},
+            // A body cut short leaves the file that stood there.
+            {"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nshort", "false", "to the end"},
+            {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n9\r\nshort", "false", "to the end"},
         };
         for (const auto& c : cases) {
             const Exchange seen =
@@ -343,7 +345,10 @@ TEST(HttpDownload, RequestBytesAndRepliesCutShort) {
         const Exchange broken = exchange(R"(return HTTP.downloadFile("http://HOST/", ")" + file + R"(");)",
                                          "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n");
         EXPECT_EQ(broken.result, "false");
-        EXPECT_EQ(TemporaryFolder::read(file), "short");
+        EXPECT_EQ(TemporaryFolder::read(file), "to the end");
+        const auto entries = std::distance(std::filesystem::directory_iterator(target.path()),
+                                           std::filesystem::directory_iterator());
+        EXPECT_EQ(entries, 1) << "no temporary is left behind";
         const Exchange folder =
             exchange(R"(return HTTP.downloadFile("http://HOST/", ")" + target.path() + R"(");)",
                      "HTTP/1.1 200 OK\r\n\r\nx");
