@@ -85,13 +85,14 @@ public:
 
     static void pushFree(MemoryPool& pool, void* payload) {
         if (pool.push(blockOf(payload))) {
-            freeBlockChain(pool.detachTrimChain());
+            pool.trimToReserve(blockSize);
         }
     }
 
     static void grow(MemoryPool& pool) {
         for (std::int32_t i = 0; i < MemoryPool::growStep; ++i) {
-            (void)pool.push(allocateZeroedBlock(blockSize));
+            void* block = pool.takeReserved();
+            (void)pool.push(block != nullptr ? block : allocateZeroedBlock(blockSize));
         }
     }
 

@@ -30,6 +30,28 @@ void* MemoryPool::detachTrimChain() noexcept {
     return chain;
 }
 
+void MemoryPool::trimToReserve(std::size_t blockSize) noexcept {
+    void* chain = detachTrimChain();
+    const std::size_t limit = reserveBytes / blockSize;
+    while (chain != nullptr && reserveCount < limit) {
+        void* next = nextInChain(chain);
+        *static_cast<void**>(chain) = reserveHead;
+        reserveHead = chain;
+        ++reserveCount;
+        chain = next;
+    }
+    freeBlockChain(chain);
+}
+
+void* MemoryPool::takeReserved() noexcept {
+    void* block = reserveHead;
+    if (block != nullptr) {
+        reserveHead = nextInChain(block);
+        --reserveCount;
+    }
+    return block;
+}
+
 void* createMemoryPool() {
     return new MemoryPool{};
 }
@@ -53,6 +75,7 @@ void freeBlockChain(void* chain) noexcept {
 void destroySizeClassPool(void* instance, std::atomic<std::uint32_t>& slotIndex) noexcept {
     auto* pool = static_cast<MemoryPool*>(instance);
     freeBlockChain(pool->freeHead);
+    freeBlockChain(pool->reserveHead);
     threadSlotClear(slotIndex.load(std::memory_order_relaxed), pool);
     delete pool;
 }

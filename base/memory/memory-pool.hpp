@@ -15,8 +15,14 @@ struct MemoryPool {
     static constexpr std::int32_t trimAt = 24;
     static constexpr std::int32_t trimCount = 16;
 
+    // Up to this many bytes of blocks that trims detach wait here for the next growth instead of
+    // going back to the heap, so that a burst repeated does not pay the heap each time.
+    static constexpr std::size_t reserveBytes = std::size_t{256} << 10;
+
     void* freeHead = nullptr;
     std::int32_t freeCount = 0;
+    void* reserveHead = nullptr;
+    std::size_t reserveCount = 0;
 
     // True when the list has just reached the trim threshold.
     bool push(void* link) noexcept {
@@ -32,6 +38,10 @@ struct MemoryPool {
     }
     // Detaches up to trimCount entries from the head; returns them as a null-ended chain.
     void* detachTrimChain() noexcept;
+    // The trim of a pool of blockSize-byte blocks: what the reserve has no room for goes to the heap.
+    void trimToReserve(std::size_t blockSize) noexcept;
+    // A reserved block, or null when the reserve is empty.
+    void* takeReserved() noexcept;
 };
 
 inline void* nextInChain(void* link) noexcept {

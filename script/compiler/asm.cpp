@@ -306,6 +306,12 @@ void Asm::removeInstruction(InstructionNode* instruction) {
     }
 }
 
+void Asm::moveNewestRunAfter(InstructionNode* position, InstructionNode* first) {
+    InstructionNode* last = list->getTail();
+    list->extractRun(first, last);
+    list->linkRunAfter(position, first, last);
+}
+
 void Asm::removeLast() {
     InstructionNode* node = list->getTail();
     forgetLinks(node);

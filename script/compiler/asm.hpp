@@ -75,6 +75,8 @@ public:
     void linkProgramCounter(InstructionNode* instruction, InstructionNode* target);
     // Frees an instruction; jumps linked to it move to the instruction after it.
     void removeInstruction(InstructionNode* instruction);
+    // Moves the instructions from first to the newest after position; jumps keep their targets.
+    void moveNewestRunAfter(InstructionNode* position, InstructionNode* first);
     // The node that stands for the newest instruction after the peephole rules.
     InstructionNode* optimize(InstructionNode* newest);
 

@@ -151,6 +151,12 @@ const Rule rules[] = {
     {{Op::AssignPop, Op::LocalSquare, Op::ReferenceVariable}, Op::AssignLocalSquare, targetAndLocal},
     // ReferenceVariable a, PreIncrement, Pop -> IncrementLocal a
     {{Op::Pop, Op::PreIncrement, Op::ReferenceVariable}, Op::IncrementLocal, oldestOperand2},
+    // ReferenceVariable a, PostIncrement, Pop -> IncrementLocal a
+    {{Op::Pop, Op::PostIncrement, Op::ReferenceVariable}, Op::IncrementLocal, oldestOperand2},
+    // AssignAdd, Pop -> AssignAddPop
+    {{Op::Pop, Op::AssignAdd}, Op::AssignAddPop, noOperand},
+    // AssignSubtract, Pop -> AssignSubtractPop
+    {{Op::Pop, Op::AssignSubtract}, Op::AssignSubtractPop, noOperand},
 };
 
 } // namespace

@@ -204,8 +204,9 @@ void Parser::statementFor() {
 
 // for (x in o) S, and "of" alike:
 //          ReferenceGlobal:x (a local: ReferenceVariable) ForBegin o ForInStart (of: ForOfStart)
-//   test:  JumpIfFalse>end Jump>body
-//   step:  ForNext Jump>test
+//          Jump>test
+//   step:  ForNext
+//   test:  JumpIfFalse>end
 //   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
 //   end:   Label
 void Parser::forIteration(const std::string& name, bool declared, bool values) {
@@ -218,20 +219,20 @@ void Parser::forIteration(const std::string& name, bool declared, bool values) {
     requireExpression(CompileError::expressionExpected);
     require(')', CompileError::closeParenthesisExpected);
     emit(values ? Op::ForOfStart : Op::ForInStart);
-    InstructionNode* test = emitJump(Op::JumpIfFalse);
-    InstructionNode* toBody = emitJump(Op::Jump);
+    InstructionNode* toTest = emitJump(Op::Jump);
     InstructionNode* step = emit(Op::ForNext);
-    emitJump(Op::Jump, test);
-    link(toBody, label());
+    InstructionNode* test = emitJump(Op::JumpIfFalse);
+    link(toTest, test);
     loopBody(step, test);
 }
 
 // for (init; cond; next) S:
-//          init Pop ...
-//   cond:  cond (none: PushBoolean:true) JumpIfFalse>end Jump>body
-//   step:  next Pop ... Jump>cond
+//          init Pop ... Jump>cond
+//   step:  next Pop ...                    (compiled after cond, then moved before it)
+//   cond:  cond (none: PushBoolean:true) JumpIfFalse>end
 //   body:  EnterBlock SetBreak>end SetContinue>step S LeaveBlock Jump>step
 //   end:   Label
+// so that an iteration takes one jump.
 void Parser::forCounting(std::string firstName, bool declared) {
     bool nameRead = !firstName.empty();
     while (nameRead || !(current() == ';' && !atEnd())) {
@@ -251,14 +252,14 @@ void Parser::forCounting(std::string firstName, bool declared) {
         }
     }
     require(';', CompileError::semicolonExpected);
+    InstructionNode* toCondition = emitJump(Op::Jump);
     const Asm::Anchor condition(*assembler, label());
     if (!expression()) {
         emit(Op::PushBoolean, "true");
     }
     require(';', CompileError::semicolonExpected);
     InstructionNode* whenFalse = emitJump(Op::JumpIfFalse);
-    InstructionNode* toBody = emitJump(Op::Jump);
-    const Asm::Anchor step(*assembler, label());
+    InstructionNode* beforeStep = assembler->getInstructionList()->getTail();
     while (!matchChar(')')) {
         requireExpression(CompileError::expressionExpected);
         emit(Op::Pop);
@@ -266,9 +267,14 @@ void Parser::forCounting(std::string firstName, bool declared) {
             fail(CompileError::closeParenthesisExpected);
         }
     }
-    emitJump(Op::Jump, condition.node());
-    link(toBody, label());
-    loopBody(step.node(), whenFalse);
+    InstructionNode* step = beforeStep->next;
+    if (step != nullptr) {
+        assembler->moveNewestRunAfter(toCondition, step);
+    } else {
+        step = condition.node();
+    }
+    link(toCondition, condition.node());
+    loopBody(step, whenFalse);
 }
 
 // Every loop body has its own block context, a single statement too, so that break and

@@ -22,7 +22,7 @@ TPointerX<Variable>& PropertyHolder::operatorReferenceOwnProperty(Symbol symbol)
     TPointerX<Variable>& slot = at->second;
     if (inserted) {
         slot.setOwner(this);
-        slot = Variable::newVariable();
+        slot = getValueUndefined().get();
     }
     return slot;
 }

@@ -93,7 +93,7 @@ constexpr std::array<std::pair<Symbol XContext::*, const char*>, 15> builtInName
     {&XContext::symbolToNumber, "toNumber"},
 }};
 
-XValueHolder& undefinedHolder() {
+XValueUndefined& undefinedHolder() {
     return threadSingleton<XValueUndefined>();
 }
 XValueHolder& globalHolder() {
@@ -184,6 +184,7 @@ Symbol getSymbolToString() {
 void resetScriptContext() {
     getSymbolList().clear();
     undefinedHolder().value = Variable::newVariable();
+    undefinedHolder().counted = undefinedHolder().value.get();
     globalHolder().value = VariableObject::newVariable();
     getContext().init();
 }
@@ -192,6 +193,7 @@ void releaseScriptContext() {
     getContext().clear();
     globalHolder().value.reset();
     undefinedHolder().value.reset();
+    undefinedHolder().counted.reset();
     getSymbolList().clear();
 }
 

@@ -55,7 +55,12 @@ public:
 };
 
 class XGlobalObject : public XValueHolder {};
-class XValueUndefined : public XValueHolder {};
+// Holes and new members hold the undefined value itself rather than one made for them; the
+// count keeps it, so that none of its many links has to look for a keeper when it goes.
+class XValueUndefined : public XValueHolder {
+public:
+    TPointer<Variable> counted;
+};
 
 XContext& getContext();
 TPointerX<Variable>& getValueUndefined();

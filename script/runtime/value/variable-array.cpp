@@ -39,7 +39,7 @@ void VariableArray::memoryPoolReset() {
 }
 
 TPointerX<Variable>& VariableArray::fillHole(TPointerX<Variable>& slot) {
-    slot = Variable::newVariable();
+    slot = getValueUndefined().get();
     return slot;
 }
 

@@ -25,7 +25,7 @@ TPointerX<Variable>& VariableAssociativeArray::entry(Variable* key) {
     try {
         keys.slot(position) = key;
         TPointerX<Variable>& slot = values.slot(position);
-        slot = Variable::newVariable();
+        slot = getValueUndefined().get();
         return slot;
     } catch (...) {
         // Keys, values and index stay in step: an entry half made is taken back.

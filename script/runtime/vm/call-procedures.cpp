@@ -126,6 +126,12 @@ void applyOther(InstructionContext* context, const Call& call) {
     context->push(result != nullptr ? result.get() : getValueUndefined().get());
 }
 
+// The no-op at a function's entry only marks where its text begins: a call starts after it.
+InstructionNode* firstInstruction(const VariableVmFunction& function) {
+    InstructionNode* entry = function.entryPc;
+    return entry != nullptr && entry->value.procedure == instructionNop ? nextInstruction(entry) : entry;
+}
+
 void enter(InstructionContext* context, VariableVmFunction& function, const Call& call) {
     if (isSuspended(function)) {
         // A resume cannot stop half-way through putting its contexts back: room is checked first.
@@ -136,7 +142,7 @@ void enter(InstructionContext* context, VariableVmFunction& function, const Call
     ExecutiveContextFunction* frame = context->pushFunction();
     frame->resumePc = context->nextPc;
     fillFrame(*frame, function, call);
-    context->nextPc = function.entryPc;
+    context->nextPc = firstInstruction(function);
 }
 
 // The running function ends with the callee's hand-back: its contexts go, and the callee
@@ -154,7 +160,7 @@ void enterInPlace(InstructionContext* context, VariableVmFunction& function, con
     }
     if (!isSuspended(function)) {
         fillFrame(frame, function, call);
-        context->nextPc = function.entryPc;
+        context->nextPc = firstInstruction(function);
         return;
     }
     InstructionNode* const resumePc = frame.resumePc;

@@ -153,6 +153,8 @@
     KIND(144, TailCallGlobal, Fused)                                                                         \
     KIND(145, AssignLocalSquare, Fused)                                                                      \
     KIND(146, IncrementLocal, Fused)                                                                         \
+    KIND(148, AssignAddPop, Fused)                                                                           \
+    KIND(149, AssignSubtractPop, Fused)                                                                      \
     KIND(160, NewObject, None)
 
 namespace Nuvra::Script {

@@ -114,14 +114,17 @@ bool in(Variable* key, Variable* object) {
     return object->hasProperty(key);
 }
 
-// [reference, value]: the referenced value combined with the value is stored and pushed.
-template <ValueOperation operation> void compoundAssign(InstructionContext* context) {
+// [reference, value]: the referenced value combined with the value is stored, and pushed
+// unless the statement drops it.
+template <ValueOperation operation, bool answer = true> void compoundAssign(InstructionContext* context) {
     const TPointer<Variable> value = context->pop();
     const TPointer<Variable> target = context->pop();
     VariableReferenceObject* reference = asReference(context, target.get(), errorNotAssignable);
     const TPointer<Variable> result = operation(reference->value(), value.get());
     reference->store(result.get());
-    context->push(result);
+    if (answer) {
+        context->push(result);
+    }
 }
 
 } // namespace
@@ -162,6 +165,12 @@ void instructionAssignAdd(InstructionContext* context, Variable*) {
 }
 void instructionAssignSubtract(InstructionContext* context, Variable*) {
     compoundAssign<numberOperation<subtract>>(context);
+}
+void instructionAssignAddPop(InstructionContext* context, Variable*) {
+    compoundAssign<plus, false>(context);
+}
+void instructionAssignSubtractPop(InstructionContext* context, Variable*) {
+    compoundAssign<numberOperation<subtract>, false>(context);
 }
 void instructionAssignModulo(InstructionContext* context, Variable*) {
     compoundAssign<numberOperation<integerRemainder>>(context);

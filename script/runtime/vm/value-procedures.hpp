@@ -14,6 +14,9 @@ void instructionMember(InstructionContext* context, Variable* operand);
 void instructionAssign(InstructionContext* context, Variable* operand);
 void instructionAssignAdd(InstructionContext* context, Variable* operand);
 void instructionAssignSubtract(InstructionContext* context, Variable* operand);
+// The two above with the answer dropped, fused from the statement's Pop.
+void instructionAssignAddPop(InstructionContext* context, Variable* operand);
+void instructionAssignSubtractPop(InstructionContext* context, Variable* operand);
 void instructionAssignModulo(InstructionContext* context, Variable* operand);
 void instructionAssignDivide(InstructionContext* context, Variable* operand);
 void instructionAssignMultiply(InstructionContext* context, Variable* operand);

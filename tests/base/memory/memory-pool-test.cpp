@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <stdexcept>
@@ -99,6 +100,46 @@ TEST(MemoryPoolTest, TwentyFourthFreeTrimsToEight) {
         EXPECT_EQ(Items::threadPool()->freeCount, 8);
         // The typed pool gave its sixteen nodes back to its size class, not to the heap.
         EXPECT_EQ(Items::BlockPool::threadPool()->freeCount, 16);
+    });
+}
+
+// Trimmed blocks wait in a bounded reserve: the next growth takes them back, zeroed, before it
+// asks the heap, and what the reserve has no room for goes to the heap.
+TEST(MemoryPoolTest, TrimmedBlocksServeTheNextBurst) {
+    onFreshThread([] {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 24; ++i) {
+            blocks.push_back(Raw::newMemory());
+            std::memset(blocks.back(), 0xCD, 200);
+        }
+        for (void* block : blocks) {
+            Raw::deleteMemory(block);
+        }
+        MemoryPool& pool = *Raw::threadPool();
+        EXPECT_EQ(pool.freeCount, 8);
+        EXPECT_EQ(pool.reserveCount, 16u);
+        std::vector<unsigned char*> again;
+        for (int i = 0; i < 24; ++i) {
+            again.push_back(static_cast<unsigned char*>(Raw::newMemory()));
+            EXPECT_NE(std::find(blocks.begin(), blocks.end(), again.back()), blocks.end());
+            EXPECT_EQ(again.back()[0], 0);
+            EXPECT_EQ(again.back()[199], 0);
+        }
+        EXPECT_EQ(pool.reserveCount, 0u);
+        for (unsigned char* block : again) {
+            Raw::deleteMemory(block);
+        }
+
+        const std::size_t limit = MemoryPool::reserveBytes / Raw::blockSize;
+        std::vector<void*> many;
+        for (std::size_t i = 0; i < limit + 100; ++i) {
+            many.push_back(Raw::newMemory());
+        }
+        for (void* block : many) {
+            Raw::deleteMemory(block);
+        }
+        EXPECT_EQ(pool.reserveCount, limit);
+        EXPECT_LE(pool.freeCount, 23);
     });
 }
 

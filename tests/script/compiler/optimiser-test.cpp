@@ -59,7 +59,10 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"i = j * j;", "AssignLocalSquare:0,1"},
         {"i = i * j;", "ReferenceVariable:0 LocalTimesLocal:1,0 AssignPop"},
         {"++i;", "IncrementLocal:0"},
-        {"i++;", "ReferenceVariable:0 PostIncrement Pop"},
+        {"i++;", "IncrementLocal:0"},
+        {"i += 2; i -= j;", "ReferenceVariable:0 PushNumber:2 AssignAddPop ReferenceVariable:0 Variable:1 "
+                            "AssignSubtractPop"},
+        {"x = i += 2;", "ReferenceGlobal:x ReferenceVariable:0 PushNumber:2 AssignAdd AssignPop"},
         {"i;", "Nop"},
         {"a;", "Argument:0 Pop"},
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},

@@ -45,21 +45,23 @@ TEST_F(StatementTest, ConditionsAndLoops) {
                            "NewArgumentList CallGlobal:x Pop Jump>@3 LeaveBlock Label"},
         {"do { x(); } while (c);", "EnterBlock SetBreak>@9 SetContinue>@7 NewArgumentList CallGlobal:x Pop "
                                    "LeaveBlock PushGlobal:c JumpIfTrue>@0 Label"}, // continue: the condition
-        {"for (;;) { break; }", "PushBoolean:true JumpIfFalse>@10 Jump>@4 Jump>@0 EnterBlock SetBreak>@10 "
-                                "SetContinue>@3 Break LeaveBlock Jump>@3 Label"},
+        {"for (;;) { break; }",
+         "Jump>@1 PushBoolean:true JumpIfFalse>@9 EnterBlock SetBreak>@9 SetContinue>@1 "
+         "Break LeaveBlock Jump>@1 Label"},
         {"for (i = 0, j = 1; i < n; i++, j++) x();",
-         "ReferenceGlobal:i PushNumber:0 Assign Pop ReferenceGlobal:j PushNumber:1 Assign Pop PushGlobal:i "
-         "PushGlobal:n Less JumpIfFalse>@28 Jump>@20 ReferenceGlobal:i PostIncrement Pop ReferenceGlobal:j "
-         "PostIncrement Pop Jump>@8 "
-         "EnterBlock SetBreak>@28 SetContinue>@13 NewArgumentList CallGlobal:x Pop LeaveBlock Jump>@13 "
-         "Label"},
+         "ReferenceGlobal:i PushNumber:0 Assign Pop ReferenceGlobal:j PushNumber:1 Assign Pop Jump>@15 "
+         "ReferenceGlobal:i PostIncrement Pop ReferenceGlobal:j PostIncrement Pop PushGlobal:i PushGlobal:n "
+         "Less "
+         "JumpIfFalse>@27 EnterBlock SetBreak>@27 SetContinue>@9 NewArgumentList CallGlobal:x Pop LeaveBlock "
+         "Jump>@9 Label"},
         {"for (var k in o) { f(k); }",
-         "ReferenceGlobal:k ForBegin PushGlobal:o ForInStart JumpIfFalse>@18 Jump>@8 ForNext Jump>@4 "
-         "EnterBlock SetBreak>@18 SetContinue>@6 NewArgumentList PushGlobal:k AppendArgument CallGlobal:f "
-         "Pop LeaveBlock Jump>@6 Label"},
-        {"for (v of a) g(v);", "ReferenceGlobal:v ForBegin PushGlobal:a ForOfStart JumpIfFalse>@18 Jump>@8 "
-                               "ForNext Jump>@4 EnterBlock SetBreak>@18 SetContinue>@6 NewArgumentList "
-                               "PushGlobal:v AppendArgument CallGlobal:g Pop LeaveBlock Jump>@6 Label"},
+         "ReferenceGlobal:k ForBegin PushGlobal:o ForInStart Jump>@6 ForNext JumpIfFalse>@17 EnterBlock "
+         "SetBreak>@17 SetContinue>@5 NewArgumentList PushGlobal:k AppendArgument CallGlobal:f Pop "
+         "LeaveBlock "
+         "Jump>@5 Label"},
+        {"for (v of a) g(v);", "ReferenceGlobal:v ForBegin PushGlobal:a ForOfStart Jump>@6 ForNext "
+                               "JumpIfFalse>@17 EnterBlock SetBreak>@17 SetContinue>@5 NewArgumentList "
+                               "PushGlobal:v AppendArgument CallGlobal:g Pop LeaveBlock Jump>@5 Label"},
     });
 }
 
@@ -69,10 +71,9 @@ TEST_F(StatementTest, SingleStatementLoopBodiesHaveTheirOwnBlock) {
     const std::string braced = listing("for (i = 0; i < 9; i++) { if (i == 3) break; }", false);
     const std::string single = listing("for (i = 0; i < 9; i++) if (i == 3) break;", false);
     EXPECT_EQ(single, braced);
-    EXPECT_EQ(single, "ReferenceGlobal:i PushNumber:0 Assign Pop PushGlobal:i PushNumber:9 Less "
-                      "JumpIfFalse>@23 Jump>@13 ReferenceGlobal:i PostIncrement Pop Jump>@4 "
-                      "EnterBlock SetBreak>@23 SetContinue>@9 PushGlobal:i PushNumber:3 Equal "
-                      "JumpIfFalse>@21 Break LeaveBlock Jump>@9 Label");
+    EXPECT_EQ(single, "ReferenceGlobal:i PushNumber:0 Assign Pop Jump>@8 ReferenceGlobal:i PostIncrement Pop "
+                      "PushGlobal:i PushNumber:9 Less JumpIfFalse>@22 EnterBlock SetBreak>@22 SetContinue>@5 "
+                      "PushGlobal:i PushNumber:3 Equal JumpIfFalse>@20 Break LeaveBlock Jump>@5 Label");
 }
 
 // A jump to a global's push that a call by name removes lands on the argument list instead:
@@ -87,10 +88,9 @@ TEST_F(StatementTest, JumpsSurviveTheGlobalCallRewrite) {
          "EnterBlock SetBreak>@13 SetContinue>@0 NewArgumentList PushNumber:1 AppendArgument CallGlobal:g "
          "JumpIfFalse>@12 NewArgumentList CallGlobal:x Pop Jump>@3 LeaveBlock Label"},
         {"for (i = 0; g(i); h(i)) x();",
-         "ReferenceGlobal:i PushNumber:0 Assign Pop NewArgumentList PushGlobal:i AppendArgument CallGlobal:g "
-         "JumpIfFalse>@24 Jump>@16 NewArgumentList PushGlobal:i AppendArgument CallGlobal:h Pop Jump>@4 "
-         "EnterBlock SetBreak>@24 SetContinue>@10 NewArgumentList CallGlobal:x Pop LeaveBlock "
-         "Jump>@10 Label"},
+         "ReferenceGlobal:i PushNumber:0 Assign Pop Jump>@10 NewArgumentList PushGlobal:i AppendArgument "
+         "CallGlobal:h Pop NewArgumentList PushGlobal:i AppendArgument CallGlobal:g JumpIfFalse>@23 "
+         "EnterBlock SetBreak>@23 SetContinue>@5 NewArgumentList CallGlobal:x Pop LeaveBlock Jump>@5 Label"},
     });
 }
 
