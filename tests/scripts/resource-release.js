@@ -1,5 +1,7 @@
-// A file that only a long linked structure reaches is closed by the very
-// statement that cuts the structure off: what was written is in the file at once.
+// A file that only a linked structure reaches is closed by the very statement that cuts the
+// structure off: what was written is in the file at once. The chain is longer than the short
+// search for a keeper and too small to start a batch of releases, so only the file's hold on
+// batched releases closes it at that moment.
 Script.requireExtension("Console");
 Script.requireExtension("File");
 Script.requireExtension("Shell");
@@ -9,7 +11,7 @@ var name = Shell.getenv("TMPDIR") + "/release.txt";
 function chainTo(value) {
     var head = {next: null};
     var last = head;
-    for (var i = 0; i < 3000; i++) {
+    for (var i = 0; i < 20; i++) {
         var node = {next: null, previous: last};
         last.next = node;
         last = node;
