@@ -5,7 +5,6 @@
 #include "script/extensions/built-in-extensions.hpp"
 #include "script/runtime/vm/script-memory.hpp"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string_view>
@@ -16,9 +15,6 @@ namespace Tavrin {
 namespace {
 
 using Nuvra::Script::ExecutiveX_;
-
-// Set by the worker as its very last step.
-std::atomic<bool> workerDone{false};
 
 // The general extensions, in the order every executive of the program registers them; Crypt and
 // OpenSSL follow once scripts can no longer load extension libraries from disk.
@@ -78,14 +74,11 @@ void workerThreadMain(void*) {
         initComAndClient();
     }
     Nuvra::Script::endExecutive();
-    workerDone.store(true, std::memory_order_release);
-    workerDone.notify_all();
 }
 
 int runClient(int argc, char** argv, const std::function<int()>& runStrip) {
-    workerDone.store(false, std::memory_order_relaxed);
     Zelo::Kor::System::Thread worker;
-    const bool workerStarted = worker.start(workerThreadMain, nullptr);
+    worker.start(workerThreadMain, nullptr);
     int exitCode = 1;
     if (Nuvra::Script::initExecutive(argc, argv, registerAppExtensions)) {
         Nuvra::Script::executeString("Application.initClient();");
@@ -94,11 +87,9 @@ int runClient(int argc, char** argv, const std::function<int()>& runStrip) {
     } else {
         printError(Nuvra::Script::getExecutive().errorText);
     }
-    // The process ends only after the worker's scripts have returned.
-    if (workerStarted) {
-        workerDone.wait(false, std::memory_order_acquire);
-        worker.join();
-    }
+    // The process ends only after the worker's scripts have returned (a worker that could not
+    // be started leaves nothing to join).
+    worker.join();
     return exitCode;
 }
 

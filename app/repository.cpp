@@ -7,7 +7,7 @@
 #include "script/extensions/buffer/variable-buffer.hpp"
 #include "script/extensions/crypt/rsa-hybrid-record.hpp"
 #include "script/extensions/extension-contract.hpp"
-#include "script/runtime/value/script-context.hpp"
+#include "script/runtime/executive/executive.hpp"
 #include "script/runtime/value/variable-string.hpp"
 
 #include <string_view>
@@ -55,10 +55,7 @@ TPointer<Variable> executeRepository(VariableFunction*, Variable*, VariableArray
         throw "execute-repository";
     }
     arguments->index(0) = Nuvra::Script::VariableString::newVariable(text);
-    const TPointer<Variable> script(
-        Nuvra::Script::getGlobalObject()->operatorReference(Nuvra::Script::getSymbol(String("Script"))));
-    const TPointer<Variable> execute(script->operatorReference(Nuvra::Script::getSymbol(String("execute"))));
-    execute->functionApply(script.get(), arguments);
+    Nuvra::Script::applyScriptExecute(arguments);
     return Nuvra::Script::Extension::undefinedResult();
 }
 

@@ -149,10 +149,6 @@ LResult WApplication::processMessage(std::uint32_t message, WParam wParam, LPara
     return WebBrowser::processMessage(message, wParam, lParam);
 }
 
-bool WApplication::preTranslateMessage(const Message& message) {
-    return WebBrowser::preTranslateMessage(message);
-}
-
 HResult WApplication::dispatch(int mode, std::int32_t id, DispatchParameters* params, Variant* result,
                                const char16_t* const* names, std::uint32_t nameCount, std::int32_t* ids) {
     if (mode == modeNames) {

@@ -37,7 +37,6 @@ public:
 
     Zelo::Win::LResult processMessage(std::uint32_t message, Zelo::Win::WParam wParam,
                                       Zelo::Win::LParam lParam) override;
-    bool preTranslateMessage(const Zelo::Win::Message& message) override;
 
     Zelo::Win::HResult dispatch(int mode, std::int32_t id, Zelo::Win::DispatchParameters* params,
                                 Zelo::Win::Variant* result, const char16_t* const* names,

@@ -217,11 +217,15 @@ bool executeString(const char* text) {
         }
         const TPointer<VariableArray> arguments(VariableArray::newVariable());
         arguments->index(0) = VariableString::newVariable(text);
-        const TPointer<Variable> script(getGlobalObject()->operatorReference(getSymbol(String("Script"))));
-        const TPointer<Variable> execute(script->operatorReference(getSymbol(String("execute"))));
-        executive.returnValue = execute->functionApply(script.get(), arguments.get());
+        executive.returnValue = applyScriptExecute(arguments.get());
         return true;
     });
+}
+
+TPointer<Variable> applyScriptExecute(VariableArray* arguments) {
+    const TPointer<Variable> script(getGlobalObject()->operatorReference(getSymbol(String("Script"))));
+    const TPointer<Variable> execute(script->operatorReference(getSymbol(String("execute"))));
+    return execute->functionApply(script.get(), arguments);
 }
 
 TPointer<Variable> getReturnValue() {

@@ -151,6 +151,8 @@ bool initExecutive(std::int32_t argc, char** argv, ExtensionRegistration callbac
 // Compiles and runs the text through the script-level Script.execute; true when it ran to its
 // end, with the value of a top-level return in returnValue.
 bool executeString(const char* text);
+// Calls the script-level Script.execute of the calling thread with these arguments.
+TPointer<Variable> applyScriptExecute(VariableArray* arguments);
 TPointer<Variable> getReturnValue();
 void endExecutive();
 // Stores the trace text of a script error that ended a call from native code.
