@@ -69,12 +69,14 @@ int Object::searchKeeper(int depth, int budget) const noexcept {
 // Most objects that lose their last count are still held by members of a live object a few
 // links away; that is seen without a stamp or a full walk.
 // Where none is near, the thread may leave the judgement to a release batch.
+thread_local constinit std::int64_t threadLossChecks = 0;
+
 void Object::lossCheck() {
     if (pointerXList == nullptr) {
         freeMemory();
         return;
     }
-    ++threadMemory.lossChecksSinceBatch;
+    ++threadLossChecks;
     if (searchKeeper(nearbyDepth, nearbyBudget) == keeperFound) {
         return;
     }
@@ -91,7 +93,7 @@ void Object::unlinkPointerX(PointerXNode* node) {
         return;
     }
     referenceCount = 0;
-    lossCheck();
+    judgeLoss();
 }
 
 void Object::relinkPointerX(PointerXNode* node, Object* newObject, void* newTarget) {
@@ -108,7 +110,7 @@ void Object::relinkPointerX(PointerXNode* node, Object* newObject, void* newTarg
         return;
     }
     referenceCount = 0;
-    lossCheck();
+    judgeLoss();
 }
 
 void Object::collectCycle() {
@@ -155,7 +157,7 @@ bool Object::isUnreachable(std::int64_t stamp) {
     return true;
 }
 
-void Object::freeMemory() {
+void Object::freeMemoryQueued() {
     if (deleteMemory == nullptr) {
         return;
     }

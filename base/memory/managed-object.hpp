@@ -6,6 +6,9 @@ namespace Zelo::Kor::ManagedMemory {
 
 class Object;
 
+// Loss checks of the calling thread since its last release batch (see release-batch.hpp).
+extern thread_local constinit std::int64_t threadLossChecks;
+
 // Frees a managed object; stored in its header together with the argument it takes.
 using DeleteMemory = void (*)(void* memoryThis);
 
@@ -23,6 +26,9 @@ struct PointerXNode {
 class Object {
 public:
     std::int32_t referenceCount = 0;
+    // Set by classes whose free releases nothing else (no members that count or link): such an
+    // object goes straight back to its pool, without the queue that keeps chains of frees flat.
+    bool freesNothing = false;
     // Stamp of the last cycle test that visited the object. Stamps are unique in the
     // process, so a mark left by a test in another thread can never match a new test.
     std::int64_t mark = 0;
@@ -56,6 +62,21 @@ public:
             return;
         }
         referenceCount = 0;
+        judgeLoss();
+    }
+
+    // The loss check with its two commonest outcomes inline: nothing links to the object, or the
+    // first link's owner keeps it (an element or local of a live value), as lossCheck would find.
+    void judgeLoss() {
+        if (pointerXList == nullptr) {
+            freeMemory();
+            return;
+        }
+        const Object* owner = pointerXList->owner;
+        if (owner != nullptr && owner != this && keepsTargets(owner)) {
+            ++threadLossChecks;
+            return;
+        }
         lossCheck();
     }
 
@@ -77,7 +98,13 @@ public:
 
     // Frees the object through its header; nested frees are queued, so a long chain of
     // objects freed by one release never deepens the native stack.
-    void freeMemory();
+    void freeMemory() {
+        if (freesNothing && deleteMemory != nullptr) {
+            deleteMemory(memoryThis);
+            return;
+        }
+        freeMemoryQueued();
+    }
     // Runs when the count is zero: frees the object or tests it for reachability.
     void lossCheck();
 
@@ -91,6 +118,7 @@ private:
     static constexpr int keeperFound = -2; // below zero, like a spent budget
     int searchKeeper(int depth, int budget) const noexcept;
     void leaveReleaseBatch() noexcept;
+    void freeMemoryQueued();
     void removePointerX(PointerXNode* node) noexcept;
     void clearBackLinks() noexcept;
 };

@@ -66,8 +66,7 @@ struct ThreadMemory {
     // hold an outside resource, which make every check immediate again.
     std::int32_t deferredReleaseScopes;
     std::int32_t outsideResourceHolds;
-    // Loss checks since the last release batch, and the count that starts the next one.
-    std::int64_t lossChecksSinceBatch;
+    // The count of loss checks (threadLossChecks) that starts the next release batch.
     std::int64_t batchThreshold;
     // Values handed out by the typed pools less those returned, now and after the last batch.
     std::int64_t pooledObjects;
