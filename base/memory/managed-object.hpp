@@ -26,8 +26,9 @@ struct PointerXNode {
 class Object {
 public:
     std::int32_t referenceCount = 0;
-    // Set by classes whose free releases nothing else (no members that count or link): such an
-    // object goes straight back to its pool, without the queue that keeps chains of frees flat.
+    // Set by classes whose free releases nothing else (no members that count or link): outside
+    // other frees such an object goes straight back to its pool, without opening the queue that
+    // keeps chains of frees flat.
     bool freesNothing = false;
     // Stamp of the last cycle test that visited the object. Stamps are unique in the
     // process, so a mark left by a test in another thread can never match a new test.
@@ -65,20 +66,9 @@ public:
         judgeLoss();
     }
 
-    // The loss check with its two commonest outcomes inline: nothing links to the object, or the
+    // The loss check with its two commonest outcomes first: nothing links to the object, or the
     // first link's owner keeps it (an element or local of a live value), as lossCheck would find.
-    void judgeLoss() {
-        if (pointerXList == nullptr) {
-            freeMemory();
-            return;
-        }
-        const Object* owner = pointerXList->owner;
-        if (owner != nullptr && owner != this && keepsTargets(owner)) {
-            ++threadLossChecks;
-            return;
-        }
-        lossCheck();
-    }
+    void judgeLoss();
 
     // Pushes a fresh node at the head of this object's back-link list.
     void linkPointerX(PointerXNode* node, void* target) noexcept {
@@ -98,13 +88,7 @@ public:
 
     // Frees the object through its header; nested frees are queued, so a long chain of
     // objects freed by one release never deepens the native stack.
-    void freeMemory() {
-        if (freesNothing && deleteMemory != nullptr) {
-            deleteMemory(memoryThis);
-            return;
-        }
-        freeMemoryQueued();
-    }
+    void freeMemory();
     // Runs when the count is zero: frees the object or tests it for reachability.
     void lossCheck();
 
@@ -118,7 +102,7 @@ private:
     static constexpr int keeperFound = -2; // below zero, like a spent budget
     int searchKeeper(int depth, int budget) const noexcept;
     void leaveReleaseBatch() noexcept;
-    void freeMemoryQueued();
+    void queueFree();
     void removePointerX(PointerXNode* node) noexcept;
     void clearBackLinks() noexcept;
 };

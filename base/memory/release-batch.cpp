@@ -100,7 +100,7 @@ bool ReleaseBatch::tryDefer(Object* object) {
         return false; // the exact test needs no list to grow
     }
     object->referenceCount = Object::waitingHold;
-    if (!scratch.freeing && !scratch.collecting && batchDue(memory, scratch)) {
+    if (!memory.freeing && !scratch.collecting && batchDue(memory, scratch)) {
         run();
     }
     return true;

@@ -49,7 +49,6 @@ struct ThreadScratch {
     std::vector<std::size_t> batchTargets;
     std::vector<std::size_t> batchWork;
     std::vector<char> batchReached;
-    bool freeing = false;
     bool collecting = false;
 };
 
@@ -71,6 +70,8 @@ struct ThreadMemory {
     // Values handed out by the typed pools less those returned, now and after the last batch.
     std::int64_t pooledObjects;
     std::int64_t pooledAfterBatch;
+    // A free runs: frees that its releases start wait in the scratch queue (pendingFrees).
+    bool freeing;
 };
 
 extern thread_local constinit ThreadMemory threadMemory;
