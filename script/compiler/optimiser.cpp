@@ -67,6 +67,41 @@ Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
 }
 
+// Kinds that push one value and read or change nothing a member reference made before them
+// could be told apart by: the reference can wait as its owner until the store after them.
+bool isPlainPush(const InstructionNode* node) {
+    switch (node->value.kind) {
+    case Op::Variable:
+    case Op::Argument:
+    case Op::OuterVariable:
+    case Op::OuterArgument:
+    case Op::PushUndefined:
+    case Op::PushNull:
+    case Op::PushNumber:
+    case Op::PushString:
+    case Op::PushBoolean:
+    case Op::PushThis:
+    case Op::NewArray:
+    case Op::NewObject:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ReferenceMember m, then one plain push, or a plain push and a Member read of it, then AssignPop.
+// Answers how many nodes back the ReferenceMember stands, or 0.
+std::size_t memberStoreReach(const Window& w) {
+    if (w[0]->value.kind != Op::AssignPop || w[1] == nullptr || w[2] == nullptr) {
+        return 0;
+    }
+    if (w[2]->value.kind == Op::ReferenceMember && isPlainPush(w[1])) {
+        return 2;
+    }
+    const bool memberOfPush = w[1]->value.kind == Op::Member && isPlainPush(w[2]);
+    return memberOfPush && w[3] != nullptr && w[3]->value.kind == Op::ReferenceMember ? 3 : 0;
+}
+
 bool sameLocal(const Window& w) {
     return indexOf(w[1]) == indexOf(w[2]);
 }
@@ -203,6 +238,14 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
             enterLink(w[oldest], target);
         }
         return w[oldest];
+    }
+    // ReferenceMember m, push, AssignPop -> TouchMember m, push, AssignMemberPop m: no node goes,
+    // the owner waits on the stack in place of a reference object.
+    const std::size_t reach = memberStoreReach(w);
+    if (reach != 0 && removable(reach)) {
+        const TPointer<Variable> symbol = w[reach]->value.operand;
+        retype(w[reach], Op::TouchMember, symbol.get());
+        retype(newest, Op::AssignMemberPop, symbol.get());
     }
     return newest;
 }

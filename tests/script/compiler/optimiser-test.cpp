@@ -64,6 +64,13 @@ TEST_F(OptimiserTest, FunctionRules) {
                             "AssignSubtractPop"},
         {"x = i += 2;", "ReferenceGlobal:x ReferenceVariable:0 PushNumber:2 AssignAdd AssignPop"},
         {"i;", "Nop"},
+        {"a.m = i;", "Argument:0 TouchMember:m Variable:0 AssignMemberPop:m"},
+        {"a.m = b.n;", "Argument:0 TouchMember:m Argument:1 Member:n AssignMemberPop:m"},
+        {"a.m = i + 1;", "Argument:0 ReferenceMember:m Variable:0 PushNumber:1 Add AssignPop"},
+        {"a.m = i = j;", "Argument:0 ReferenceMember:m ReferenceVariable:0 Variable:1 Assign AssignPop"},
+        {"i = {p: a, q: {}};",
+         "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 "
+         "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignPop"},
         {"a;", "Argument:0 Pop"},
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
