@@ -241,10 +241,17 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
     }
     // ReferenceMember m, push, AssignPop -> TouchMember m, push, AssignMemberPop m: no node goes,
     // the owner waits on the stack in place of a reference object.
+    // The same for any value when the parser named the reference that the Assign stores through.
     const std::size_t reach = memberStoreReach(w);
-    if (reach != 0 && removable(reach)) {
-        const TPointer<Variable> symbol = w[reach]->value.operand;
-        retype(w[reach], Op::TouchMember, symbol.get());
+    InstructionNode* reference = reach != 0 && removable(reach) ? w[reach] : nullptr;
+    if (reference == nullptr && newest == memberAssign && newest->value.kind == Op::AssignPop &&
+        removable(1)) {
+        reference = memberTarget;
+    }
+    if (reference != nullptr) {
+        noteAssignTarget(nullptr, nullptr);
+        const TPointer<Variable> symbol = reference->value.operand;
+        retype(reference, Op::TouchMember, symbol.get());
         retype(newest, Op::AssignMemberPop, symbol.get());
     }
     return newest;

@@ -1,5 +1,6 @@
-// Member stores of one plain value: literals, stores into members new and old, on objects,
-// functions and values that hold no members, with the member made before its value is read.
+// Member stores: literals, stores into members new and old, on objects, functions and values
+// that hold no members; the member is made before its value is worked out, and the store goes
+// to the object named before the value, whatever the value's code does meanwhile.
 Script.include("include/helpers.js");
 
 var zero = 0;
@@ -42,6 +43,36 @@ Counter.prototype = {};
 Counter.prototype.kind = "counter";
 var counter = new Counter(3);
 show("constructor and prototype", counter.total + " " + counter.step + " " + counter.kind);
+
+function namesOf(object) {
+    var names = "";
+    for (var name in object) {
+        names += name + "=" + object[name] + " ";
+    }
+    return names;
+}
+var seen = {first: 1};
+seen.later = namesOf(seen);
+show("made before the value", seen.later);
+var gone = {};
+gone.member = (delete gone.member) + " " + ("member" in gone);
+show("deleted by the value", gone.member + " " + namesOf(gone));
+var before = {name: "before"};
+var after = {name: "after"};
+var which = before;
+function swap() {
+    which = after;
+    return "set";
+}
+which.mark = swap();
+show("owner named first", before.mark + " " + after.mark);
+var thrown = {};
+show("value that throws", failure(function () { thrown.member = nothingHere.x; }) + " " + namesOf(thrown));
+var chained = {};
+var plain;
+plain = chained.a = chained.b = "c";
+show("chained", plain + chained.a + chained.b);
+show("kept as the answer", (chained.d = 4) + 1);
 
 var text = "abc";
 show("store on a text", failure(function () { text.x = zero; }));

@@ -66,8 +66,11 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"i;", "Nop"},
         {"a.m = i;", "Argument:0 TouchMember:m Variable:0 AssignMemberPop:m"},
         {"a.m = b.n;", "Argument:0 TouchMember:m Argument:1 Member:n AssignMemberPop:m"},
-        {"a.m = i + 1;", "Argument:0 ReferenceMember:m Variable:0 PushNumber:1 Add AssignPop"},
-        {"a.m = i = j;", "Argument:0 ReferenceMember:m ReferenceVariable:0 Variable:1 Assign AssignPop"},
+        {"a.m = i + 1;", "Argument:0 TouchMember:m Variable:0 PushNumber:1 Add AssignMemberPop:m"},
+        {"a.m = i = j;", "Argument:0 TouchMember:m ReferenceVariable:0 Variable:1 Assign AssignMemberPop:m"},
+        {"i = a.m = j;", "ReferenceVariable:0 Argument:0 ReferenceMember:m Variable:1 Assign AssignPop"},
+        {"a.m += i;", "Argument:0 ReferenceMember:m Variable:0 AssignAddPop"},
+        {"i + a.m = j;", "Variable:0 Argument:0 ReferenceMember:m Add Variable:1 AssignPop"},
         {"i = {p: a, q: {}};",
          "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 "
          "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignPop"},
