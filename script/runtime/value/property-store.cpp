@@ -3,6 +3,8 @@
 #include "script/runtime/value/variable.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <new>
 
 namespace Nuvra::Script {
@@ -16,6 +18,17 @@ void relocate(Entry& from, Entry* to) noexcept {
     Entry* moved = new (to) Entry{from.symbol, {}};
     moved->slot.takeLink(from.slot);
     from.~Entry();
+}
+
+// Where recent look-ups in large stores found their symbol, by store and symbol. A remembered
+// place is only a guess: it counts only when the entry there holds the symbol, so a guess left
+// by another store, or made stale by an insertion or deletion, costs one comparison.
+constexpr std::size_t foundPlaceCount = 256;
+thread_local std::array<std::uint32_t, foundPlaceCount> foundPlaces{};
+
+std::uint32_t& foundPlace(const PropertyStore* store, Symbol symbol) noexcept {
+    const auto line = (reinterpret_cast<std::uintptr_t>(store) >> 6) ^ symbol;
+    return foundPlaces[line & (foundPlaceCount - 1)];
 }
 
 } // namespace
@@ -38,8 +51,16 @@ PropertyStore::Entry* PropertyStore::lowerBound(Symbol symbol) const noexcept {
 }
 
 TPointerX<Variable>* PropertyStore::findHalving(Symbol symbol) noexcept {
+    std::uint32_t& place = foundPlace(this, symbol);
+    if (place < count && entries[place].symbol == symbol) {
+        return &entries[place].slot;
+    }
     Entry* at = lowerBound(symbol);
-    return at != end() && at->symbol == symbol ? &at->slot : nullptr;
+    if (at == end() || at->symbol != symbol) {
+        return nullptr;
+    }
+    place = static_cast<std::uint32_t>(at - entries);
+    return &at->slot;
 }
 
 const PropertyStore::Entry* PropertyStore::upperBound(Symbol symbol) const noexcept {

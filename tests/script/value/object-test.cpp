@@ -205,6 +205,10 @@ TEST_F(Objects, ValuesFollowTheirSlotsAsTheStoreGrowsAndShrinks) {
             EXPECT_EQ(releasedResources.back(), i + 1) << "released when its property goes";
         }
     }
+    for (int i = 0; i < count; ++i) {
+        Variable* found = nullptr;
+        EXPECT_EQ(object->findOwnProperty(symbols[i], found), i % 2 == 1) << "no stale find of " << i;
+    }
     for (int i = 1; i < count; i += 2) {
         expectLinkedFromItsSlot(i);
     }
