@@ -69,7 +69,9 @@ const PropertyStore::Entry* PropertyStore::upperBound(Symbol symbol) const noexc
 }
 
 TPointerX<Variable>& PropertyStore::insert(Symbol symbol, Object* owner) {
-    const auto position = static_cast<std::uint32_t>(lowerBound(symbol) - entries);
+    // Members are mostly made in the order their names were first met: at the end.
+    const bool last = count == 0 || entries[count - 1].symbol < symbol;
+    const auto position = last ? count : static_cast<std::uint32_t>(lowerBound(symbol) - entries);
     if (count == capacity) {
         grow();
     }
