@@ -26,7 +26,7 @@ InstructionProcedure procedureOf(const InstructionKind& row) {
 
 bool isTriggerKind(std::uint32_t kind) {
     return kind == Op::Add || kind == Op::Subtract || kind == Op::ToNumber || kind == Op::Multiply ||
-           kind == Op::Pop || kind == Op::Return || kind == Op::AssignPop;
+           kind == Op::Pop || kind == Op::Return;
 }
 
 bool readIndex(std::string_view text, std::uint32_t& index) {

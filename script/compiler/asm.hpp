@@ -82,6 +82,9 @@ public:
     // The newest Assign and the instruction that made its target; when that is a member
     // reference and the Assign's value is dropped, the store makes no reference object.
     void noteAssignTarget(InstructionNode* assign, InstructionNode* target);
+    // The same for an AssignPop made as it stands, through the member reference made before
+    // its value.
+    void storeThroughMember(InstructionNode* store, InstructionNode* reference);
 
     // Called after every compilation: links are kept only while one text compiles.
     void emptyLinkMap();

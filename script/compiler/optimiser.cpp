@@ -67,41 +67,6 @@ Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
 }
 
-// Kinds that push one value and read or change nothing a member reference made before them
-// could be told apart by: the reference can wait as its owner until the store after them.
-bool isPlainPush(const InstructionNode* node) {
-    switch (node->value.kind) {
-    case Op::Variable:
-    case Op::Argument:
-    case Op::OuterVariable:
-    case Op::OuterArgument:
-    case Op::PushUndefined:
-    case Op::PushNull:
-    case Op::PushNumber:
-    case Op::PushString:
-    case Op::PushBoolean:
-    case Op::PushThis:
-    case Op::NewArray:
-    case Op::NewObject:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// ReferenceMember m, then one plain push, or a plain push and a Member read of it, then AssignPop.
-// Answers how many nodes back the ReferenceMember stands, or 0.
-std::size_t memberStoreReach(const Window& w) {
-    if (w[0]->value.kind != Op::AssignPop || w[1] == nullptr || w[2] == nullptr) {
-        return 0;
-    }
-    if (w[2]->value.kind == Op::ReferenceMember && isPlainPush(w[1])) {
-        return 2;
-    }
-    const bool memberOfPush = w[1]->value.kind == Op::Member && isPlainPush(w[2]);
-    return memberOfPush && w[3] != nullptr && w[3]->value.kind == Op::ReferenceMember ? 3 : 0;
-}
-
 bool sameLocal(const Window& w) {
     return indexOf(w[1]) == indexOf(w[2]);
 }
@@ -239,22 +204,26 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return w[oldest];
     }
-    // ReferenceMember m, push, AssignPop -> TouchMember m, push, AssignMemberPop m: no node goes,
-    // the owner waits on the stack in place of a reference object.
-    // The same for any value when the parser named the reference that the Assign stores through.
-    const std::size_t reach = memberStoreReach(w);
-    InstructionNode* reference = reach != 0 && removable(reach) ? w[reach] : nullptr;
-    if (reference == nullptr && newest == memberAssign && newest->value.kind == Op::AssignPop &&
-        removable(1)) {
-        reference = memberTarget;
-    }
-    if (reference != nullptr) {
+    if (newest == memberAssign && newest->value.kind == Op::AssignPop) {
+        InstructionNode* const reference = memberTarget;
         noteAssignTarget(nullptr, nullptr);
-        const TPointer<Variable> symbol = reference->value.operand;
-        retype(reference, Op::TouchMember, symbol.get());
-        retype(newest, Op::AssignMemberPop, symbol.get());
+        storeThroughMember(newest, reference);
     }
     return newest;
+}
+
+// ReferenceMember m, the value, AssignPop -> TouchMember m, the value, AssignMemberPop m: no node
+// goes. The member is made where the reference was, the owner waits on the stack in its place,
+// and the store finds the member again as the reference would: whatever the value's code does
+// meanwhile, it cannot tell the two apart, and the reference object is never made.
+void Asm::storeThroughMember(InstructionNode* store, InstructionNode* reference) {
+    if (!optimizing || store->value.kind != Op::AssignPop || reference->value.kind != Op::ReferenceMember ||
+        isLinkTarget(store)) {
+        return;
+    }
+    const TPointer<Variable> symbol = reference->value.operand;
+    retype(reference, Op::TouchMember, symbol.get());
+    retype(store, Op::AssignMemberPop, symbol.get());
 }
 
 } // namespace Nuvra::Script

@@ -586,10 +586,10 @@ void Parser::objectMember() {
     }
     const std::string key = tokenText();
     emit(Op::Duplicate);
-    emit(Op::ReferenceMember, key);
+    InstructionNode* const reference = emit(Op::ReferenceMember, key);
     require(':', CompileError::colonExpected);
     requireExpression("value expected");
-    emit(Op::AssignPop);
+    assembler->storeThroughMember(emit(Op::AssignPop), reference);
 }
 
 void Parser::arrayLiteral() {

@@ -70,6 +70,9 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"a.m = i = j;", "Argument:0 TouchMember:m ReferenceVariable:0 Variable:1 Assign AssignMemberPop:m"},
         {"i = a.m = j;", "ReferenceVariable:0 Argument:0 ReferenceMember:m Variable:1 Assign AssignPop"},
         {"a.m += i;", "Argument:0 ReferenceMember:m Variable:0 AssignAddPop"},
+        {"i = {p: a + 1};",
+         "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
+         "AssignMemberPop:p AssignPop"},
         {"i + a.m = j;", "Variable:0 Argument:0 ReferenceMember:m Add Variable:1 AssignPop"},
         {"i = {p: a, q: {}};",
          "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 "
