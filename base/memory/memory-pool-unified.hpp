@@ -61,7 +61,7 @@ public:
     static void deleteMemory(void* payload) {
         MemoryPool* pool = poolForFree(slotIndex, typeName(), &registerThread);
         if (pool == nullptr) {
-            std::free(blockOf(payload));
+            freeBlock(blockOf(payload));
             return;
         }
         pushFree(*pool, payload);

@@ -189,6 +189,10 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         return true;
     };
     for (const Rule& rule : rules) {
+        // Most emitted kinds end no pattern: one test rejects the rule before its full match.
+        if (rule.pattern[0] != newest->value.kind) {
+            continue;
+        }
         const std::size_t oldest = rule.length() - 1;
         if (!rule.matches(w) || !removable(oldest)) {
             continue;

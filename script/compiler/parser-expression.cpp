@@ -56,6 +56,15 @@ constexpr std::array<OperatorText, 34> binaryOperators = {{
     {"?", questionKind, 3},
 }};
 
+// The characters that begin a binary operator: any other ends the expression at once.
+constexpr std::array<bool, 256> operatorStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const OperatorText& candidate : binaryOperators) {
+        starts[static_cast<unsigned char>(candidate.text[0])] = true;
+    }
+    return starts;
+}();
+
 constexpr std::array<const char*, 13> assignmentTexts = {
     "++", "--", "=", "+=", "-=", "*=", "/=", "%=", "|=", "&=", "^=", "<<=", ">>="};
 
@@ -191,6 +200,9 @@ void Parser::readOperator(Operator& op) {
         } else if (matchKeyword("in")) {
             op = {Op::In, 10, false};
         }
+        return;
+    }
+    if (!operatorStarts[static_cast<unsigned char>(current())]) {
         return;
     }
     for (const OperatorText& candidate : binaryOperators) {
