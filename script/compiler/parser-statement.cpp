@@ -1,5 +1,8 @@
 #include "script/compiler/parser.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Nuvra::Script {
 
 void Parser::statement() {
@@ -277,16 +280,70 @@ void Parser::forCounting(std::string firstName, bool declared) {
     loopBody(step, whenFalse);
 }
 
+namespace {
+
+// Kinds that need the loop body's block context: a break or continue, a call (a break in the
+// callee, or in code it splices in, acts on the loop around the call), a generator's yield, and
+// whatever keeps its state in the current block.
+bool needsBlock(std::uint32_t kind) {
+    static constexpr std::uint32_t kinds[] = {
+        Op::Break,
+        Op::Continue,
+        Op::Call,
+        Op::CallConstructor,
+        Op::CallWithThis,
+        Op::Apply,
+        Op::CallMember,
+        Op::CallGlobal,
+        Op::TailCall,
+        Op::TailCallConstructor,
+        Op::TailCallWithThis,
+        Op::TailApply,
+        Op::TailCallMember,
+        Op::TailCallGlobal,
+        Op::Yield,
+        Op::ForBegin,
+        Op::ForInStart,
+        Op::ForOfStart,
+        Op::ForNext,
+        Op::SwitchValue,
+        Op::EnterFunction,
+    };
+    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+bool anyNeedsBlock(const InstructionNode* first) {
+    for (const InstructionNode* node = first; node != nullptr; node = node->next) {
+        if (needsBlock(node->value.kind)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // Every loop body has its own block context, a single statement too, so that break and
-// continue in it act on this loop.
+// continue in it act on this loop. A body that nothing can break out of runs without one when
+// optimising: entering and leaving it on every round is most of a short loop's cost.
 void Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
     InstructionNode* setBreak = enterLoop(step);
+    InstructionNode* setContinue = setBreak->next;
     blockOrStatement();
-    emit(Op::LeaveBlock);
+    const bool keepBlock = !assembler->isOptimizing() || anyNeedsBlock(setContinue->next);
+    if (keepBlock) {
+        emit(Op::LeaveBlock);
+    }
     emitJump(Op::Jump, step);
     InstructionNode* end = label();
-    link(setBreak, end);
     link(exitJump, end);
+    if (keepBlock) {
+        link(setBreak, end);
+        return;
+    }
+    for (InstructionNode* node : {setBreak->previous, setBreak, setContinue}) {
+        assembler->removeInstruction(node);
+    }
 }
 
 // switch (v) { case a: A case b: B default: D }:

@@ -68,6 +68,18 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
          "EnterBlock SetBreak>@12 SetContinue>@6 JumpUnlessArgumentLess:0,3>@11 Jump>@9 LeaveBlock"},
+        // A loop body with nothing that could break out of it needs no block of its own.
+        {"for (i = 0; i < a; i++) { j = i; }",
+         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@19 ReferenceVariable:1 Variable:0 AssignPop Jump>@10"},
+        {"for (i = 0; i < a; i++) { g(); }",
+         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@23 EnterBlock SetBreak>@23 SetContinue>@10 NewArgumentList CallGlobal:g Pop "
+         "LeaveBlock Jump>@10"},
+        {"for (i = 0; i < a; i++) { if (i == j) { break; } }",
+         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@25 EnterBlock SetBreak>@25 SetContinue>@10 Variable:0 Variable:1 Equal "
+         "JumpIfFalse>@23 Break LeaveBlock Jump>@10"},
         {"return g(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:g"},
         {"return f(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:f"},
         {"return i(1);", "Variable:0 NewArgumentList PushNumber:1 AppendArgument TailCall"},
