@@ -1,6 +1,7 @@
 // Loop bodies with no call, break or continue in them: whatever runs inside such a body (nested
 // loops, for-in, switch, try, a generator's yield, an operator that calls a method) acts as it
-// does in a body of its own.
+// does in a body of its own. Loops whose body calls or jumps: the jumps act on the loop around
+// the body, never on a loop that has ended or on one whose condition makes the call.
 Script.include("include/helpers.js");
 
 // A for-in nested in another keeps both walks apart.
@@ -85,3 +86,56 @@ for (var q = 0; q < 3; q++) {
     built += counting;
 }
 show("implicit calls", built + " " + counted);
+
+function loose() {
+    break;
+}
+function looseContinue() {
+    continue;
+}
+var rounds = "";
+for (var a = 0; a < 5; a++) {
+    if (a == 1) {
+        looseContinue();
+    }
+    if (a == 3) {
+        loose();
+    }
+    rounds += a;
+}
+show("jumps through calls", rounds + " " + a);
+
+// A loop ended by its condition or by a throw leaves nothing behind for a later jump.
+function afterLoops() {
+    for (var b = 0; b < 2; b++) {
+        rounds = String(b);
+    }
+    try {
+        for (var c = 0; c < 2; c++) {
+            rounds += c;
+            throw "out";
+        }
+    } catch (e) {
+        rounds += e;
+    }
+    return failure(loose);
+}
+show("break after loops", afterLoops() + " " + rounds);
+
+// A break made by the condition's call acts on the loop around this one.
+function stopAt(n, limit) {
+    if (n == limit) {
+        loose();
+    }
+    return true;
+}
+var outerRounds = 0;
+var innerRounds = 0;
+while (outerRounds < 3) {
+    outerRounds++;
+    for (var d = 0; stopAt(d, 2); d++) {
+        innerRounds += Number("1");
+    }
+    outerRounds = 100;
+}
+show("break in a condition", outerRounds + " " + innerRounds);
