@@ -1,8 +1,6 @@
 #include "script/compiler/parser.hpp"
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 
 namespace Nuvra::Script {
 
@@ -212,30 +210,32 @@ namespace {
 // callee, or in code it splices in, acts on the loop around the call), a generator's yield, and
 // whatever keeps its state in the current block.
 bool needsBlock(std::uint32_t kind) {
-    static constexpr std::uint32_t kinds[] = {
-        Op::Break,
-        Op::Continue,
-        Op::Call,
-        Op::CallConstructor,
-        Op::CallWithThis,
-        Op::Apply,
-        Op::CallMember,
-        Op::CallGlobal,
-        Op::TailCall,
-        Op::TailCallConstructor,
-        Op::TailCallWithThis,
-        Op::TailApply,
-        Op::TailCallMember,
-        Op::TailCallGlobal,
-        Op::Yield,
-        Op::ForBegin,
-        Op::ForInStart,
-        Op::ForOfStart,
-        Op::ForNext,
-        Op::SwitchValue,
-        Op::EnterFunction,
-    };
-    return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+    switch (kind) {
+    case Op::Break:
+    case Op::Continue:
+    case Op::Call:
+    case Op::CallConstructor:
+    case Op::CallWithThis:
+    case Op::Apply:
+    case Op::CallMember:
+    case Op::CallGlobal:
+    case Op::TailCall:
+    case Op::TailCallConstructor:
+    case Op::TailCallWithThis:
+    case Op::TailApply:
+    case Op::TailCallMember:
+    case Op::TailCallGlobal:
+    case Op::Yield:
+    case Op::ForBegin:
+    case Op::ForInStart:
+    case Op::ForOfStart:
+    case Op::ForNext:
+    case Op::SwitchValue:
+    case Op::EnterFunction:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool anyNeedsBlock(const InstructionNode* first) {
