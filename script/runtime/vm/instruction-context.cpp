@@ -172,7 +172,9 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     // popped one.
     if (contextPc == contextFunction) {
         leaveIncludedFiles(*contextFunction);
-        finishSplicedRuns(*contextFunction);
+        if (!contextFunction->splicedRuns.empty()) {
+            finishSplicedRuns(*contextFunction);
+        }
     }
     TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
     contextStack.pop_back();
@@ -220,9 +222,6 @@ void InstructionContext::forgetSplicedRun(const InstructionNode* first) {
 }
 
 void InstructionContext::finishSplicedRuns(ExecutiveContextFunction& frame) {
-    if (frame.splicedRuns.empty()) {
-        return;
-    }
     finishedRuns.insert(finishedRuns.end(), frame.splicedRuns.begin(), frame.splicedRuns.end());
     frame.splicedRuns.clear();
 }
