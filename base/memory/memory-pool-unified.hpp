@@ -89,7 +89,8 @@ public:
         }
     }
 
-    static void grow(MemoryPool& pool) {
+    // Out of line, so that taking a block stays short.
+    [[gnu::noinline]] static void grow(MemoryPool& pool) {
         for (std::int32_t i = 0; i < MemoryPool::growStep; ++i) {
             void* block = pool.takeReserved();
             (void)pool.push(block != nullptr ? block : allocateZeroedBlock(blockSize));
