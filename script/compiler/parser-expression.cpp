@@ -151,6 +151,9 @@ void Parser::expressionTail(Operator op, Operator& next) {
         conditional();
         return;
     }
+    // What an assignment stores through is the instruction just before its value.
+    InstructionNode* const target =
+        op.kind == Op::Assign ? assembler->getInstructionList()->getTail() : nullptr;
     if (!expressionUnary()) {
         fail(CompileError::operandExpected);
     }
@@ -161,7 +164,10 @@ void Parser::expressionTail(Operator op, Operator& next) {
         expressionTail(next, after);
         next = after;
     }
-    emit(op.kind);
+    InstructionNode* const emitted = emit(op.kind);
+    if (op.kind == Op::Assign) {
+        assembler->noteAssignTarget(emitted, target);
+    }
 }
 
 void Parser::conditional() {
@@ -580,10 +586,10 @@ void Parser::objectMember() {
     }
     const std::string key = tokenText();
     emit(Op::Duplicate);
-    emit(Op::ReferenceMember, key);
+    InstructionNode* const reference = emit(Op::ReferenceMember, key);
     require(':', CompileError::colonExpected);
     requireExpression("value expected");
-    emit(Op::AssignPop);
+    assembler->storeThroughMember(emit(Op::AssignPop), reference);
 }
 
 void Parser::arrayLiteral() {
