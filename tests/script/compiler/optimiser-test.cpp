@@ -81,6 +81,27 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
          "EnterBlock SetBreak>@12 SetContinue>@6 JumpUnlessArgumentLess:0,3>@11 Jump>@9 LeaveBlock"},
+        // A loop body with nothing that could break out of it needs no block of its own; a
+        // counting loop whose step and condition make no call enters its block once.
+        {"for (i = 0; i < a; i++) { j = i; }",
+         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@19 ReferenceVariable:1 Variable:0 AssignPop Jump>@10"},
+        {"for (i = 0; i < a; i++) { g(); }", "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@10 EnterBlock "
+                                             "SetBreak>@27 SetContinue>@14 Jump>@18 "
+                                             "EnterBlock SetBreak>@27 SetContinue>@14 IncrementLocal:0 "
+                                             "Variable:0 Argument:0 Less JumpIfFalse>@26 "
+                                             "NewArgumentList CallGlobal:g Pop Jump>@17 LeaveBlock"},
+        {"for (i = 0; i < a; i++) { if (i == j) { break; } }",
+         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@10 EnterBlock SetBreak>@29 SetContinue>@14 "
+         "Jump>@18 "
+         "EnterBlock SetBreak>@29 SetContinue>@14 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@28 "
+         "Variable:0 Variable:1 Equal JumpIfFalse>@27 Break Jump>@17 LeaveBlock"},
+        {"for (i = 0; g(i); i++) { g(); }",
+         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@11 IncrementLocal:0 NewArgumentList Variable:0 "
+         "AppendArgument CallGlobal:g JumpIfFalse>@24 EnterBlock SetBreak>@24 SetContinue>@10 "
+         "NewArgumentList "
+         "CallGlobal:g Pop LeaveBlock Jump>@10"},
         {"return g(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:g"},
         {"return f(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:f"},
         {"return i(1);", "Variable:0 NewArgumentList PushNumber:1 AppendArgument TailCall"},
