@@ -28,18 +28,19 @@ thread_local std::size_t threadFunctionContexts = 0;
 // Spare contexts kept per kind: enough for the calls and loops of a hot path.
 constexpr std::size_t spareLimit = 16;
 
-// A spare context of the kind, or a new one, pushed on `stack`.
+// A spare context of the kind, or a new one, pushed on `stack`. A spare moves over with its
+// count, so taking it changes no count.
 template <class T>
-T* pushSpareOrNew(std::vector<TPointer<T>>& spares, std::vector<TPointer<ExecutiveContextPc>>& stack) {
+T* pushSpareOrNew(std::vector<TPointer<ExecutiveContextPc>>& spares,
+                  std::vector<TPointer<ExecutiveContextPc>>& stack) {
     if (spares.empty()) {
         T* context = T::newContext();
         stack.emplace_back(context);
         return context;
     }
-    T* context = spares.back().get();
-    stack.emplace_back(context);
+    stack.push_back(std::move(spares.back()));
     spares.pop_back();
-    return context;
+    return static_cast<T*>(stack.back().get());
 }
 
 } // namespace
@@ -132,7 +133,7 @@ void InstructionContext::cutValueStack(std::size_t depth) {
 
 ExecutiveContextPc* InstructionContext::pushBlock() {
     ExecutiveContextPc* const below = contextPc;
-    ExecutiveContextPc* block = pushSpareOrNew(spareBlocks, contextStack);
+    ExecutiveContextPc* block = pushSpareOrNew<ExecutiveContextPc>(spareBlocks, contextStack);
     block->functionContext = below != nullptr ? below->functionContext : nullptr;
     followContextTop();
     return block;
@@ -140,7 +141,7 @@ ExecutiveContextPc* InstructionContext::pushBlock() {
 
 ExecutiveContextFunction* InstructionContext::pushFunction() {
     checkFunctionRoom();
-    ExecutiveContextFunction* function = pushSpareOrNew(spareFrames, contextStack);
+    ExecutiveContextFunction* function = pushSpareOrNew<ExecutiveContextFunction>(spareFrames, contextStack);
     addFunctionContext();
     followContextTop();
     return function;
@@ -156,9 +157,8 @@ void InstructionContext::keepSpare(TPointer<ExecutiveContextPc> context) {
     }
     if (context->isFunctionContext()) {
         if (spareFrames.size() < spareLimit) {
-            auto* frame = static_cast<ExecutiveContextFunction*>(context.get());
-            frame->memoryPoolReset();
-            spareFrames.emplace_back(frame);
+            static_cast<ExecutiveContextFunction*>(context.get())->memoryPoolReset();
+            spareFrames.push_back(std::move(context));
         }
         return;
     }

@@ -168,7 +168,7 @@ private:
     TPointer<Variable> trueValue, falseValue;
     std::size_t functionContexts = 0;
     std::vector<TPointer<ExecutiveContextPc>> spareBlocks;
-    std::vector<TPointer<ExecutiveContextFunction>> spareFrames;
+    std::vector<TPointer<ExecutiveContextPc>> spareFrames; // function contexts only
 };
 
 // The slot of a global, made holding undefined when missing.
