@@ -179,12 +179,14 @@ VariableVmFunction* scriptFunction(const Call& call) {
 }
 
 template <PopCall popCall> void call(InstructionContext* context, Variable* operand) {
-    const Call call = popCall(context, operand);
+    Call call = popCall(context, operand);
     if (VariableVmFunction* function = scriptFunction(call)) {
         enter(context, *function, call);
         return;
     }
     applyOther(context, call);
+    // The argument array goes first of the call's operands, as the end of this call would release it.
+    context->keepArguments(call.held);
 }
 
 template <PopCall popCall> void tailCall(InstructionContext* context, Variable* operand) {

@@ -71,12 +71,40 @@ VariableReferenceObject* ExecutiveContextFunction::ownReference(bool ofArguments
 }
 
 void ExecutiveContextFunction::memoryPoolReset() {
+    clear(nullptr, 0);
+}
+
+void ExecutiveContextFunction::clearKeepingArguments(std::vector<TPointer<VariableArray>>& spares,
+                                                     std::size_t limit) {
+    clear(&spares, limit);
+}
+
+bool ExecutiveContextFunction::keepArguments(std::vector<TPointer<VariableArray>>& spares,
+                                             std::size_t limit) {
+    VariableArray* array = arguments.get();
+    const bool onlyFrame =
+        array != nullptr && array->referenceCount == 0 &&
+        array->pointerXList == static_cast<Zelo::Kor::ManagedMemory::PointerXNode*>(&arguments) &&
+        arguments.next == nullptr;
+    if (!onlyFrame || spares.size() >= limit) {
+        return false;
+    }
+    TPointer<VariableArray> held(array);
+    arguments.reset();
+    array->memoryPoolReset();
+    spares.push_back(std::move(held));
+    return true;
+}
+
+void ExecutiveContextFunction::clear(std::vector<TPointer<VariableArray>>* spares, std::size_t limit) {
     ExecutiveContextPc::memoryPoolReset();
     functionContext = this;
     for (auto* member : {&callee, &thisObject}) {
         member->reset();
     }
-    arguments.reset();
+    if (spares == nullptr || !keepArguments(*spares, limit)) {
+        arguments.reset();
+    }
     variables.reset();
     suspendedValues.reset();
     functionParent.reset();

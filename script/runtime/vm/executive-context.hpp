@@ -72,6 +72,10 @@ public:
     static ExecutiveContextFunction* newContext();
     // Hides the block's reset; the reference caches keep their capacity for the next call.
     void memoryPoolReset();
+    // The same reset, but an argument array that nothing but the frame holds is emptied in place,
+    // releasing its elements just as its free would, and kept in `spares` (at most `limit`) for
+    // the next call's arguments instead of going back to the pool.
+    void clearKeepingArguments(std::vector<TPointer<VariableArray>>& spares, std::size_t limit);
 
     TPointerX<Variable> callee; // the running function (self); set for generators and when asked
     TPointerX<Variable> thisObject;
@@ -99,6 +103,9 @@ public:
     void dropOwnReferences();
 
 private:
+    void clear(std::vector<TPointer<VariableArray>>* spares, std::size_t limit);
+    bool keepArguments(std::vector<TPointer<VariableArray>>& spares, std::size_t limit);
+
     std::vector<TPointer<VariableReferenceObject>> argumentReferences;
     std::vector<TPointer<VariableReferenceObject>> variableReferences;
 };

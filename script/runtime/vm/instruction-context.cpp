@@ -6,6 +6,7 @@
 #include "base/memory/memory-pool-active.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
+#include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/vm/function-parent.hpp"
 
@@ -51,6 +52,7 @@ InstructionContext::InstructionContext() = default;
 InstructionContext::~InstructionContext() {
     spareBlocks.clear();
     spareFrames.clear();
+    spareArrays.clear();
     returnValue.reset();
     trueValue.reset();
     falseValue.reset();
@@ -147,6 +149,27 @@ ExecutiveContextFunction* InstructionContext::pushFunction() {
     return function;
 }
 
+void InstructionContext::pushNewArray() {
+    if (spareArrays.empty()) {
+        push(VariableArray::newVariable());
+        return;
+    }
+    push(TPointer<Variable>(std::move(spareArrays.back())));
+    spareArrays.pop_back();
+}
+
+void InstructionContext::keepArguments(TPointer<Variable>& held) {
+    Variable* value = held.get();
+    if (spareArrays.size() >= spareLimit || !isVariable<VariableArray>(value) || value->referenceCount != 1 ||
+        value->pointerXList != nullptr) {
+        return;
+    }
+    TPointer<VariableArray> array(static_cast<VariableArray*>(value));
+    held.reset();
+    array->memoryPoolReset();
+    spareArrays.push_back(std::move(array));
+}
+
 void InstructionContext::popContext() {
     keepSpare(takeContext());
 }
@@ -157,7 +180,8 @@ void InstructionContext::keepSpare(TPointer<ExecutiveContextPc> context) {
     }
     if (context->isFunctionContext()) {
         if (spareFrames.size() < spareLimit) {
-            static_cast<ExecutiveContextFunction*>(context.get())->memoryPoolReset();
+            static_cast<ExecutiveContextFunction*>(context.get())
+                ->clearKeepingArguments(spareArrays, spareLimit);
             spareFrames.push_back(std::move(context));
         }
         return;

@@ -75,6 +75,11 @@ public:
     // The context stack; contextPc and contextFunction follow its top.
     ExecutiveContextPc* pushBlock();
     ExecutiveContextFunction* pushFunction();
+    // Pushes a new empty array: one kept from a finished call's arguments, or one from the pool.
+    void pushNewArray();
+    // After a native's call: an argument array that only `held` holds is emptied in place, as its
+    // release would empty it, and kept for pushNewArray.
+    void keepArguments(TPointer<Variable>& held);
     void popContext();
     // Moves a context off and onto the stack whole, as a generator's suspension and resumption do.
     TPointer<ExecutiveContextPc> takeContext();
@@ -169,6 +174,7 @@ private:
     std::size_t functionContexts = 0;
     std::vector<TPointer<ExecutiveContextPc>> spareBlocks;
     std::vector<TPointer<ExecutiveContextPc>> spareFrames; // function contexts only
+    std::vector<TPointer<VariableArray>> spareArrays;
 };
 
 // The slot of a global, made holding undefined when missing.

@@ -132,7 +132,7 @@ void instructionElement(InstructionContext* context, Variable*) {
 }
 
 void instructionNewArray(InstructionContext* context, Variable*) {
-    context->push(VariableArray::newVariable());
+    context->pushNewArray();
 }
 
 void instructionAppend(InstructionContext* context, Variable*) {
