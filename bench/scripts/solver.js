@@ -466,7 +466,7 @@ function projectionTest(n) {
     return total;
 }
 var results = [];
-for (var round = 0; round < 4; round++) {
+for (var round = 0; round < 3; round++) {
     results.push(chainTest(1000 + round * 250) + "/" + projectionTest(1000 + round * 250));
 }
 print(results.join(" ") + " failures " + failures + " marks " + currentMark);

@@ -460,7 +460,7 @@ local function projectionTest(n)
     return total
 end
 local results = {}
-for round = 0, 3 do
+for round = 0, 2 do
     results[#results + 1] = chainTest(1000 + round * 250) .. "/" .. projectionTest(1000 + round * 250)
 end
 print(table.concat(results, " ") .. " failures " .. failures .. " marks " .. currentMark)
