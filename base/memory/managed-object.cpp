@@ -39,6 +39,15 @@ constexpr int nearbyBudget = 32;
 // Frees that can wait in the queue before it must grow.
 constexpr std::size_t reservedPendingFrees = 256;
 
+void runPendingFrees(std::vector<PendingFree>& pending) {
+    while (!pending.empty()) {
+        const PendingFree next = pending.back();
+        pending.pop_back();
+        next.object->deleteMemory = next.deleteMemory;
+        next.deleteMemory(next.object->memoryThis);
+    }
+}
+
 } // namespace
 
 // Looks for a keeping owner that reaches this object through at most `depth` member links,
@@ -69,12 +78,27 @@ int Object::searchKeeper(int depth, int budget) const noexcept {
 // Most objects that lose their last count are still held by members of a live object a few
 // links away; that is seen without a stamp or a full walk.
 // Where none is near, the thread may leave the judgement to a release batch.
+thread_local constinit std::int64_t threadLossChecks = 0;
+
+void Object::judgeLoss() {
+    if (pointerXList == nullptr) {
+        freeMemory();
+        return;
+    }
+    const Object* owner = pointerXList->owner;
+    if (owner != nullptr && owner != this && keepsTargets(owner)) {
+        ++threadLossChecks;
+        return;
+    }
+    lossCheck();
+}
+
 void Object::lossCheck() {
     if (pointerXList == nullptr) {
         freeMemory();
         return;
     }
-    ++threadMemory.lossChecksSinceBatch;
+    ++threadLossChecks;
     if (searchKeeper(nearbyDepth, nearbyBudget) == keeperFound) {
         return;
     }
@@ -91,7 +115,7 @@ void Object::unlinkPointerX(PointerXNode* node) {
         return;
     }
     referenceCount = 0;
-    lossCheck();
+    judgeLoss();
 }
 
 void Object::relinkPointerX(PointerXNode* node, Object* newObject, void* newTarget) {
@@ -108,7 +132,7 @@ void Object::relinkPointerX(PointerXNode* node, Object* newObject, void* newTarg
         return;
     }
     referenceCount = 0;
-    lossCheck();
+    judgeLoss();
 }
 
 void Object::collectCycle() {
@@ -159,42 +183,49 @@ void Object::freeMemory() {
     if (deleteMemory == nullptr) {
         return;
     }
-    ThreadScratch& scratch = threadScratch();
-    if (scratch.freeing) {
-        // The queue owns the free from now on: with a null deleteMemory the waiting object
-        // cannot be queued a second time by a release that reaches it before its turn. With no
-        // memory to queue it (a failed allocation unwinding), it is freed at once, nested.
-        const DeleteMemory free = std::exchange(deleteMemory, nullptr);
-        try {
-            scratch.pendingFrees.push_back({this, free});
-        } catch (const std::bad_alloc&) {
-            deleteMemory = free;
-            free(memoryThis);
-        }
+    ThreadMemory& memory = threadMemory;
+    if (memory.freeing) {
+        queueFree();
         return;
     }
-    // Room kept ahead, so that frees made while memory is short rarely need more.
-    if (scratch.pendingFrees.capacity() < reservedPendingFrees) {
-        try {
-            scratch.pendingFrees.reserve(reservedPendingFrees);
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    scratch.freeing = true;
-    try {
+    // A free that releases nothing else needs no queue around it.
+    if (freesNothing) {
         deleteMemory(memoryThis);
-        while (!scratch.pendingFrees.empty()) {
-            PendingFree pending = scratch.pendingFrees.back();
-            scratch.pendingFrees.pop_back();
-            pending.object->deleteMemory = pending.deleteMemory;
-            pending.deleteMemory(pending.object->memoryThis);
+    } else {
+        memory.freeing = true;
+        try {
+            deleteMemory(memoryThis);
+            if (memory.scratch != nullptr) {
+                runPendingFrees(memory.scratch->pendingFrees);
+            }
+        } catch (...) {
+            memory.freeing = false;
+            throw;
         }
-    } catch (...) {
-        scratch.freeing = false;
-        throw;
+        memory.freeing = false;
     }
-    scratch.freeing = false;
-    threadScratchTrim();
+    // Only a thread that has left keeps no scratch lists past its last free.
+    if (memory.cleanupLists == nullptr) {
+        threadScratchTrim();
+    }
+}
+
+// The queue owns the free from now on: with a null deleteMemory the waiting object cannot be
+// queued a second time by a release that reaches it before its turn. With no memory to queue
+// it (a failed allocation unwinding), it is freed at once, nested.
+void Object::queueFree() {
+    const DeleteMemory free = std::exchange(deleteMemory, nullptr);
+    try {
+        std::vector<PendingFree>& pending = threadScratch().pendingFrees;
+        // Room kept ahead, so that frees made while memory is short rarely need more.
+        if (pending.capacity() < reservedPendingFrees) {
+            pending.reserve(reservedPendingFrees);
+        }
+        pending.push_back({this, free});
+    } catch (const std::bad_alloc&) {
+        deleteMemory = free;
+        free(memoryThis);
+    }
 }
 
 } // namespace Zelo::Kor::ManagedMemory

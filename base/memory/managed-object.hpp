@@ -6,6 +6,9 @@ namespace Zelo::Kor::ManagedMemory {
 
 class Object;
 
+// Loss checks of the calling thread since its last release batch (see release-batch.hpp).
+extern thread_local constinit std::int64_t threadLossChecks;
+
 // Frees a managed object; stored in its header together with the argument it takes.
 using DeleteMemory = void (*)(void* memoryThis);
 
@@ -23,6 +26,10 @@ struct PointerXNode {
 class Object {
 public:
     std::int32_t referenceCount = 0;
+    // Set by classes whose free releases nothing else (no members that count or link): outside
+    // other frees such an object goes straight back to its pool, without opening the queue that
+    // keeps chains of frees flat.
+    bool freesNothing = false;
     // Stamp of the last cycle test that visited the object. Stamps are unique in the
     // process, so a mark left by a test in another thread can never match a new test.
     std::int64_t mark = 0;
@@ -56,8 +63,12 @@ public:
             return;
         }
         referenceCount = 0;
-        lossCheck();
+        judgeLoss();
     }
+
+    // The loss check with its two commonest outcomes first: nothing links to the object, or the
+    // first link's owner keeps it (an element or local of a live value), as lossCheck would find.
+    void judgeLoss();
 
     // Pushes a fresh node at the head of this object's back-link list.
     void linkPointerX(PointerXNode* node, void* target) noexcept {
@@ -91,6 +102,7 @@ private:
     static constexpr int keeperFound = -2; // below zero, like a spent budget
     int searchKeeper(int depth, int budget) const noexcept;
     void leaveReleaseBatch() noexcept;
+    void queueFree();
     void removePointerX(PointerXNode* node) noexcept;
     void clearBackLinks() noexcept;
 };

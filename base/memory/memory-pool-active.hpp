@@ -66,11 +66,12 @@ public:
             return;
         }
         if (pool.push(linkOf(object))) {
-            releaseChain(pool.detachTrimChain());
+            trim(pool);
         }
     }
 
-    static void grow(MemoryPool& pool) {
+    // The rare steps stay out of line, so that taking and giving back an object stay short.
+    [[gnu::noinline]] static void grow(MemoryPool& pool) {
         for (std::int32_t i = 0; i < MemoryPool::growStep; ++i) {
             (void)pool.push(makeNode());
         }
@@ -100,14 +101,16 @@ private:
         }
     }
 
-    static void* makeNode() {
+    [[gnu::noinline]] static void trim(MemoryPool& pool) { releaseChain(pool.detachTrimChain()); }
+
+    [[gnu::noinline]] static void* makeNode() {
         void* link = BlockPool::newMemory();
         constructAt(link);
         return link;
     }
 
     // T's release step: the object is destroyed and its block goes back to the size class.
-    static void releaseNode(T* object) {
+    [[gnu::noinline]] static void releaseNode(T* object) {
         Object& header = *object;
         header.deleteMemory = nullptr;
         header.memoryThis = nullptr;

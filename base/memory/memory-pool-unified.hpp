@@ -61,7 +61,7 @@ public:
     static void deleteMemory(void* payload) {
         MemoryPool* pool = poolForFree(slotIndex, typeName(), &registerThread);
         if (pool == nullptr) {
-            std::free(blockOf(payload));
+            freeBlock(blockOf(payload));
             return;
         }
         pushFree(*pool, payload);
@@ -89,7 +89,8 @@ public:
         }
     }
 
-    static void grow(MemoryPool& pool) {
+    // Out of line, so that taking a block stays short.
+    [[gnu::noinline]] static void grow(MemoryPool& pool) {
         for (std::int32_t i = 0; i < MemoryPool::growStep; ++i) {
             void* block = pool.takeReserved();
             (void)pool.push(block != nullptr ? block : allocateZeroedBlock(blockSize));

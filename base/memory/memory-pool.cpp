@@ -4,6 +4,7 @@
 
 #include <cxxabi.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -56,7 +57,52 @@ void* createMemoryPool() {
     return new MemoryPool{};
 }
 
+namespace {
+
+// The first pool blocks of the process are carved in order from one zeroed region and never go
+// to the heap: a program's start fills its pools with a few thousand small blocks, which the
+// heap hands out, and takes back at exit, at a few hundred instructions each. A region block
+// that a pool lets go is dropped, so the region bounds what this holds. The address sanitizer
+// sees every block on the heap, where it can guard each one.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZELO_HEAP_BLOCKS_ONLY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZELO_HEAP_BLOCKS_ONLY 1
+#endif
+#endif
+#ifdef ZELO_HEAP_BLOCKS_ONLY
+constexpr std::size_t startRegionBytes = 0;
+#else
+constexpr std::size_t startRegionBytes = std::size_t{512} << 10;
+#endif
+alignas(std::max_align_t) unsigned char startRegion[startRegionBytes > 0 ? startRegionBytes : 1];
+std::atomic<std::size_t> startRegionUsed{0};
+
+void* takeFromStartRegion(std::size_t size) noexcept {
+    constexpr std::size_t alignment = alignof(std::max_align_t);
+    const std::size_t rounded = (size + alignment - 1) & ~(alignment - 1);
+    std::size_t used = startRegionUsed.load(std::memory_order_relaxed);
+    while (rounded <= startRegionBytes - used) {
+        if (startRegionUsed.compare_exchange_weak(used, used + rounded, std::memory_order_relaxed)) {
+            return startRegion + used;
+        }
+    }
+    return nullptr;
+}
+
+bool isInStartRegion(const void* block) noexcept {
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const auto start = reinterpret_cast<std::uintptr_t>(startRegion);
+    return address >= start && address - start < startRegionBytes;
+}
+
+} // namespace
+
 void* allocateZeroedBlock(std::size_t size) {
+    if (void* block = takeFromStartRegion(size)) {
+        return block;
+    }
     void* block = std::calloc(1, size);
     if (block == nullptr) {
         throw std::bad_alloc();
@@ -64,10 +110,16 @@ void* allocateZeroedBlock(std::size_t size) {
     return block;
 }
 
+void freeBlock(void* block) noexcept {
+    if (!isInStartRegion(block)) {
+        std::free(block);
+    }
+}
+
 void freeBlockChain(void* chain) noexcept {
     while (chain != nullptr) {
         void* next = nextInChain(chain);
-        std::free(chain);
+        freeBlock(chain);
         chain = next;
     }
 }

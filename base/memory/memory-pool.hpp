@@ -50,7 +50,9 @@ inline void* nextInChain(void* link) noexcept {
 
 void* createMemoryPool();
 void* allocateZeroedBlock(std::size_t size);
-// Gives a chain of heap blocks (linked through their first word) back to the heap.
+// Gives a block of allocateZeroedBlock back.
+void freeBlock(void* block) noexcept;
+// Gives a chain of such blocks (linked through their first word) back.
 void freeBlockChain(void* chain) noexcept;
 void destroySizeClassPool(void* pool, std::atomic<std::uint32_t>& slotIndex) noexcept;
 

@@ -37,6 +37,23 @@ public:
     }
 
     void reset() { assign(nullptr); }
+    // Takes over the link of `from` into this null pointer; `from` ends up null and the
+    // target's back-link list names this node in its place. No count changes, no check runs.
+    void takeLink(TPointerX& from) noexcept {
+        *static_cast<PointerXNode*>(this) = from;
+        from.target = nullptr;
+        if (target == nullptr) {
+            return;
+        }
+        if (previous != nullptr) {
+            previous->next = this;
+        } else {
+            objectOf(target)->pointerXList = this;
+        }
+        if (next != nullptr) {
+            next->previous = this;
+        }
+    }
     void setOwner(Object* ownerObject) noexcept { owner = ownerObject; }
     Object* getOwner() const noexcept { return owner; }
 

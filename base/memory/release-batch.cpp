@@ -32,8 +32,7 @@ bool hasCandidates(const ThreadMemory& memory) noexcept {
 // Due when the checks since the last batch outweigh its walk, or when the pooled values have
 // grown by as many as were alive after it: what waits never passes the live values by much.
 bool batchDue(const ThreadMemory& memory, const ThreadScratch& scratch) noexcept {
-    const std::int64_t checks =
-        memory.lossChecksSinceBatch + static_cast<std::int64_t>(scratch.lossCandidates.size());
+    const std::int64_t checks = threadLossChecks + static_cast<std::int64_t>(scratch.lossCandidates.size());
     const std::int64_t grown = memory.pooledObjects - memory.pooledAfterBatch;
     return checks >= std::max(memory.batchThreshold, minimumBatchThreshold) ||
            grown >= std::max(memory.pooledAfterBatch, minimumBatchThreshold);
@@ -101,7 +100,7 @@ bool ReleaseBatch::tryDefer(Object* object) {
         return false; // the exact test needs no list to grow
     }
     object->referenceCount = Object::waitingHold;
-    if (!scratch.freeing && !scratch.collecting && batchDue(memory, scratch)) {
+    if (!memory.freeing && !scratch.collecting && batchDue(memory, scratch)) {
         run();
     }
     return true;
@@ -157,7 +156,7 @@ void ReleaseBatch::judgeCandidates(ThreadMemory& memory, ThreadScratch& scratch)
             garbage.push_back(region[i]);
         }
     }
-    memory.lossChecksSinceBatch = 0;
+    threadLossChecks = 0;
     memory.batchThreshold = lossChecksPerWalkedValue * static_cast<std::int64_t>(region.size());
     region.clear();
     // Every owner of an unreachable value is unreachable too: clearing all their links first

@@ -247,7 +247,7 @@ ThreadScratch& threadScratch() {
 
 void threadScratchTrim() noexcept {
     ThreadMemory& memory = threadMemory;
-    if (memory.cleanupLists == nullptr && memory.scratch != nullptr && !memory.scratch->freeing &&
+    if (memory.cleanupLists == nullptr && memory.scratch != nullptr && !memory.freeing &&
         !memory.scratch->collecting && memory.scratch->lossCandidates.empty()) {
         delete memory.scratch;
         memory.scratch = nullptr;

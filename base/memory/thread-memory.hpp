@@ -49,7 +49,6 @@ struct ThreadScratch {
     std::vector<std::size_t> batchTargets;
     std::vector<std::size_t> batchWork;
     std::vector<char> batchReached;
-    bool freeing = false;
     bool collecting = false;
 };
 
@@ -66,12 +65,13 @@ struct ThreadMemory {
     // hold an outside resource, which make every check immediate again.
     std::int32_t deferredReleaseScopes;
     std::int32_t outsideResourceHolds;
-    // Loss checks since the last release batch, and the count that starts the next one.
-    std::int64_t lossChecksSinceBatch;
+    // The count of loss checks (threadLossChecks) that starts the next release batch.
     std::int64_t batchThreshold;
     // Values handed out by the typed pools less those returned, now and after the last batch.
     std::int64_t pooledObjects;
     std::int64_t pooledAfterBatch;
+    // A free runs: frees that its releases start wait in the scratch queue (pendingFrees).
+    bool freeing;
 };
 
 extern thread_local constinit ThreadMemory threadMemory;

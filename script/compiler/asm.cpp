@@ -140,6 +140,7 @@ Asm::~Asm() = default;
 void Asm::setInstructionList(InstructionList* target) {
     list = target;
     reuseLast = false;
+    noteAssignTarget(nullptr, nullptr);
     emptyLinkMap();
 }
 
@@ -295,6 +296,7 @@ void Asm::removeInstruction(InstructionNode* instruction) {
         jumps.push_back(it->second);
     }
     jumpsTo.erase(instruction);
+    forgetAssignTarget(instruction);
     list->removeNode(instruction);
     for (Anchor* anchor : anchors) {
         if (anchor->place == instruction) {
@@ -316,7 +318,20 @@ void Asm::removeLast() {
     InstructionNode* node = list->getTail();
     forgetLinks(node);
     jumpsTo.erase(node);
+    forgetAssignTarget(node);
     list->removeNode(node);
+}
+
+void Asm::noteAssignTarget(InstructionNode* assign, InstructionNode* target) {
+    const bool member = target != nullptr && target->value.kind == Op::ReferenceMember;
+    memberAssign = member ? assign : nullptr;
+    memberTarget = member ? target : nullptr;
+}
+
+void Asm::forgetAssignTarget(const InstructionNode* node) {
+    if (node == memberAssign || node == memberTarget) {
+        noteAssignTarget(nullptr, nullptr);
+    }
 }
 
 // Only the instruction being compiled can still be removed, and the jumps that may name it

@@ -79,6 +79,12 @@ public:
     void moveNewestRunAfter(InstructionNode* position, InstructionNode* first);
     // The node that stands for the newest instruction after the peephole rules.
     InstructionNode* optimize(InstructionNode* newest);
+    // The newest Assign and the instruction that made its target; when that is a member
+    // reference and the Assign's value is dropped, the store makes no reference object.
+    void noteAssignTarget(InstructionNode* assign, InstructionNode* target);
+    // The same for an AssignPop made as it stands, through the member reference made before
+    // its value.
+    void storeThroughMember(InstructionNode* store, InstructionNode* reference);
 
     // Called after every compilation: links are kept only while one text compiles.
     void emptyLinkMap();
@@ -103,6 +109,7 @@ private:
     bool isLinkTarget(InstructionNode* node) const;
     // Takes the newest node off the end of the list; it must not be a jump target.
     void removeLast();
+    void forgetAssignTarget(const InstructionNode* node);
     InstructionNode* fuse(InstructionNode* newest);
 
     TPointer<InstructionList> list;
@@ -112,6 +119,9 @@ private:
     // operand is the truth about where it goes, and each jump has one entry, for that target.
     std::unordered_multimap<InstructionNode*, InstructionNode*> jumpsTo;
     std::vector<Anchor*> anchors;
+    // Set by noteAssignTarget; both are forgotten when either node goes.
+    InstructionNode* memberAssign = nullptr;
+    InstructionNode* memberTarget = nullptr;
 };
 
 } // namespace Nuvra::Script

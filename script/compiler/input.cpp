@@ -1,29 +1,10 @@
 #include "script/compiler/input.hpp"
 
-#include <limits>
-
 namespace Nuvra::Script {
-
-namespace {
-
-// Counters stop at the largest value instead of wrapping on inputs beyond 2 GiB.
-void increment(int32_t& counter) {
-    if (counter < std::numeric_limits<int32_t>::max()) {
-        ++counter;
-    }
-}
-
-} // namespace
 
 Input::Input(Zelo::Kor::Stream::IRead* stream) : stream_(stream) {}
 
-bool Input::read() {
-    if (pushBackCount_ > 0) {
-        setCurrent(pushBack_[--pushBackCount_]);
-        return true;
-    }
-    return readFromStream();
-}
+Input::Input(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
 
 bool Input::readFromStream() {
     char byte = 0;
@@ -33,13 +14,7 @@ bool Input::readFromStream() {
         current_ = 0;
         return false;
     }
-    increment(position_);
-    increment(column_);
-    if (byte == '\n') {
-        increment(line_);
-        column_ = 0;
-    }
-    setCurrent(byte);
+    take(byte);
     return true;
 }
 
@@ -54,11 +29,6 @@ bool Input::push() {
     return true;
 }
 
-void Input::setCurrent(char c) {
-    current_ = c;
-    atEnd_ = false;
-}
-
 void Input::giveBack(const char* bytes, std::size_t count) {
     if (count == 0) {
         return;
@@ -71,7 +41,7 @@ void Input::giveBack(const char* bytes, std::size_t count) {
     setCurrent(bytes[0]);
 }
 
-bool Input::peekLiteral(const char* bytes) {
+bool Input::peekLiteralFrom(const char* bytes) {
     std::size_t i = 0;
     while (bytes[i] != 0 && bytes[i] == current_) {
         if (bytes[i + 1] == 0) {
@@ -85,7 +55,7 @@ bool Input::peekLiteral(const char* bytes) {
     return false;
 }
 
-bool Input::matchLiteral(const char* bytes) {
+bool Input::matchLiteralFrom(const char* bytes) {
     std::size_t i = 0;
     while (bytes[i] != 0 && bytes[i] == current_) {
         read();

@@ -189,6 +189,10 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         return true;
     };
     for (const Rule& rule : rules) {
+        // Most emitted kinds end no pattern: one test rejects the rule before its full match.
+        if (rule.pattern[0] != newest->value.kind) {
+            continue;
+        }
         const std::size_t oldest = rule.length() - 1;
         if (!rule.matches(w) || !removable(oldest)) {
             continue;
@@ -204,7 +208,26 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return w[oldest];
     }
+    if (newest == memberAssign && newest->value.kind == Op::AssignPop) {
+        InstructionNode* const reference = memberTarget;
+        noteAssignTarget(nullptr, nullptr);
+        storeThroughMember(newest, reference);
+    }
     return newest;
+}
+
+// ReferenceMember m, the value, AssignPop -> TouchMember m, the value, AssignMemberPop m: no node
+// goes. The member is made where the reference was, the owner waits on the stack in its place,
+// and the store finds the member again as the reference would: whatever the value's code does
+// meanwhile, it cannot tell the two apart, and the reference object is never made.
+void Asm::storeThroughMember(InstructionNode* store, InstructionNode* reference) {
+    if (!optimizing || store->value.kind != Op::AssignPop || reference->value.kind != Op::ReferenceMember ||
+        isLinkTarget(store)) {
+        return;
+    }
+    const TPointer<Variable> symbol = reference->value.operand;
+    retype(reference, Op::TouchMember, symbol.get());
+    retype(store, Op::AssignMemberPop, symbol.get());
 }
 
 } // namespace Nuvra::Script

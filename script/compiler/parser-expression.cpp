@@ -56,6 +56,15 @@ constexpr std::array<OperatorText, 34> binaryOperators = {{
     {"?", questionKind, 3},
 }};
 
+// The characters that begin a binary operator: any other ends the expression at once.
+constexpr std::array<bool, 256> operatorStarts = [] {
+    std::array<bool, 256> starts{};
+    for (const OperatorText& candidate : binaryOperators) {
+        starts[static_cast<unsigned char>(candidate.text[0])] = true;
+    }
+    return starts;
+}();
+
 constexpr std::array<const char*, 13> assignmentTexts = {
     "++", "--", "=", "+=", "-=", "*=", "/=", "%=", "|=", "&=", "^=", "<<=", ">>="};
 
@@ -151,6 +160,9 @@ void Parser::expressionTail(Operator op, Operator& next) {
         conditional();
         return;
     }
+    // What an assignment stores through is the instruction just before its value.
+    InstructionNode* const target =
+        op.kind == Op::Assign ? assembler->getInstructionList()->getTail() : nullptr;
     if (!expressionUnary()) {
         fail(CompileError::operandExpected);
     }
@@ -161,7 +173,10 @@ void Parser::expressionTail(Operator op, Operator& next) {
         expressionTail(next, after);
         next = after;
     }
-    emit(op.kind);
+    InstructionNode* const emitted = emit(op.kind);
+    if (op.kind == Op::Assign) {
+        assembler->noteAssignTarget(emitted, target);
+    }
 }
 
 void Parser::conditional() {
@@ -185,6 +200,9 @@ void Parser::readOperator(Operator& op) {
         } else if (matchKeyword("in")) {
             op = {Op::In, 10, false};
         }
+        return;
+    }
+    if (!operatorStarts[static_cast<unsigned char>(current())]) {
         return;
     }
     for (const OperatorText& candidate : binaryOperators) {
@@ -580,10 +598,10 @@ void Parser::objectMember() {
     }
     const std::string key = tokenText();
     emit(Op::Duplicate);
-    emit(Op::ReferenceMember, key);
+    InstructionNode* const reference = emit(Op::ReferenceMember, key);
     require(':', CompileError::colonExpected);
     requireExpression("value expected");
-    emit(Op::AssignPop);
+    assembler->storeThroughMember(emit(Op::AssignPop), reference);
 }
 
 void Parser::arrayLiteral() {

@@ -73,15 +73,6 @@ void Parser::link(InstructionNode* jump, InstructionNode* target) {
     }
 }
 
-// Operators are read straight from the input: the token reader knows only single characters.
-bool Parser::matchOperatorText(const char* text) {
-    if (!input->matchLiteral(text)) {
-        return false;
-    }
-    token.skip();
-    return true;
-}
-
 // A look-ahead consumes nothing: a compile error raised next reports where reading stopped.
 bool Parser::peekText(const char* text) {
     return input->peekLiteral(text);

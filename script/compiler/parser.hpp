@@ -101,7 +101,14 @@ private:
     bool atEnd() const { return input->atEnd(); }
     bool matchChar(char c) { return token.matchChar(c); }
     bool matchKeyword(const char* word) { return token.matchKeyword(word); }
-    bool matchOperatorText(const char* text);
+    // Operators are read straight from the input: the token reader knows only single characters.
+    bool matchOperatorText(const char* text) {
+        if (!input->matchLiteral(text)) {
+            return false;
+        }
+        token.skip();
+        return true;
+    }
     bool peekText(const char* text);
     void require(char c, const char* message);
     bool readName(std::string& name);

@@ -345,7 +345,7 @@ bool Token::readNumber() {
     return true;
 }
 
-bool Token::matchKeyword(const char* word) {
+bool Token::matchKeywordFrom(const char* word) {
     if (!isIdentifierStart(current()) || current() != word[0]) {
         return false;
     }

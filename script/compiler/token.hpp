@@ -49,7 +49,10 @@ public:
     bool readIdentifier();
     bool readString();
     bool readNumber();
-    bool matchKeyword(const char* word);
+    bool matchKeyword(const char* word) {
+        // Most candidates differ in their first letter: that test stays at the caller.
+        return current() == word[0] && matchKeywordFrom(word);
+    }
     bool matchChar(char c);
     bool readChar(char c);
     bool matchTwoChars(char c1, char c2);
@@ -68,6 +71,7 @@ public:
     void* deleteLink = nullptr;
 
 private:
+    bool matchKeywordFrom(const char* word);
     char current() const { return input_->current(); }
     bool atEnd() const { return input_->atEnd(); }
     void recordPosition();

@@ -3,7 +3,6 @@
 #include "script/extensions/base64/base64.hpp"
 #include "script/extensions/buffer/buffer.hpp"
 #include "script/extensions/console/console.hpp"
-#include "script/extensions/crypt/crypt.hpp"
 #include "script/extensions/csv/csv.hpp"
 #include "script/extensions/date-time/date-time.hpp"
 #include "script/extensions/file/file.hpp"
@@ -11,8 +10,6 @@
 #include "script/extensions/json/json.hpp"
 #include "script/extensions/math/math.hpp"
 #include "script/extensions/md5/md5.hpp"
-#include "script/extensions/openssl/openssl.hpp"
-#include "script/extensions/pixel32/pixel32.hpp"
 #include "script/extensions/random/random.hpp"
 #include "script/extensions/sha256/sha256.hpp"
 #include "script/extensions/sha512/sha512.hpp"
@@ -22,6 +19,18 @@
 #include "script/extensions/thread/thread.hpp"
 #include "script/extensions/url/url.hpp"
 #include "script/runtime/executive/executive.hpp"
+
+// The extensions that need OpenSSL or libpng: the test host takes them from a module that it
+// loads when a script first requires one of them.
+#ifdef NUVRA_OUTSIDE_EXTENSIONS_MODULE
+#include "tools/outside-extensions.hpp"
+#define NUVRA_OUTSIDE_ENTRY(name) Outside::name
+#else
+#include "script/extensions/crypt/crypt.hpp"
+#include "script/extensions/openssl/openssl.hpp"
+#include "script/extensions/pixel32/pixel32.hpp"
+#define NUVRA_OUTSIDE_ENTRY(name) name::initExtension
+#endif
 
 namespace Nuvra::Script::Extension {
 
@@ -49,9 +58,9 @@ const BuiltInExtension extensions[] = {
     {"Socket", Socket::initExtension},
     {"URL", URL::initExtension},
     {"HTTP", HTTP::initExtension},
-    {"Pixel32", Pixel32::initExtension},
-    {"Crypt", Crypt::initExtension},
-    {"OpenSSL", OpenSSL::initExtension},
+    {"Pixel32", NUVRA_OUTSIDE_ENTRY(Pixel32)},
+    {"Crypt", NUVRA_OUTSIDE_ENTRY(Crypt)},
+    {"OpenSSL", NUVRA_OUTSIDE_ENTRY(OpenSSL)},
 };
 // clang-format on
 

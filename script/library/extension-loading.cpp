@@ -86,8 +86,7 @@ struct LibraryClose {
 // Owns a library handle from dlopen; it is closed when the owner goes.
 using LoadedLibrary = std::unique_ptr<void, LibraryClose>;
 
-// The library's entry, or null when the file does not load or lacks it. A library that
-// loaded stays loaded until the process ends: natives bound by its entry point into it.
+// The library's entry, or null when the file does not load or lacks it.
 ExtensionEntry loadLibraryEntry(const String& path) {
     // A name without "/" would make the loader search its own directories instead.
     String loadPath = path;
@@ -95,16 +94,7 @@ ExtensionEntry loadLibraryEntry(const String& path) {
         loadPath = "./";
         loadPath += path;
     }
-    LoadedLibrary library(dlopen(loadPath.data(), RTLD_NOW | RTLD_LOCAL));
-    if (library == nullptr) {
-        return nullptr;
-    }
-    void* symbol = dlsym(library.get(), libraryEntryName);
-    if (symbol == nullptr) {
-        return nullptr;
-    }
-    library.release();
-    return reinterpret_cast<ExtensionEntry>(symbol);
+    return reinterpret_cast<ExtensionEntry>(loadLibrarySymbol(loadPath.data(), libraryEntryName));
 }
 
 bool requireLibrary(InstructionContext& context, ExecutiveX_& executive, const String& name) {
@@ -142,6 +132,18 @@ void setText(Variable* object, const char* property, const String& text) {
 }
 
 } // namespace
+
+void* loadLibrarySymbol(const char* path, const char* symbol) {
+    LoadedLibrary library(dlopen(path, RTLD_NOW | RTLD_LOCAL));
+    if (library == nullptr) {
+        return nullptr;
+    }
+    void* found = dlsym(library.get(), symbol);
+    if (found != nullptr) {
+        library.release();
+    }
+    return found;
+}
 
 String extensionLibraryName(const String& name) {
     const String path = Shell::normalizePath(name.data());

@@ -12,6 +12,11 @@ class Variable;
 // base name in ASCII lower case, then ".so" ("lib\\Foo" gives "lib/nvx-foo.so").
 String extensionLibraryName(const String& name);
 
+// Loads a library file and finds a symbol in it; null when the file does not load or lacks the
+// symbol. A library whose symbol was found stays loaded until the process ends: what its code
+// binds points into it.
+void* loadLibrarySymbol(const char* path, const char* symbol);
+
 // The VM-level natives of extension loading. Each reads its arguments from its own call and
 // raises its failures as script errors at the call.
 // Script.requireExtension(name, arguments): from a library file, else from the built-in list.

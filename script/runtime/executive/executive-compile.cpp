@@ -2,7 +2,6 @@
 
 #include "base/language/error.hpp"
 #include "base/stream/file.hpp"
-#include "base/stream/memory-read.hpp"
 #include "base/system/shell-path.hpp"
 #include "script/compiler/asm.hpp"
 #include "script/compiler/input.hpp"
@@ -110,9 +109,7 @@ int ExecutiveX_::compileStringWith(std::string_view text, std::uint32_t lines, c
         throw Error("source too long");
     }
     const auto size = static_cast<std::uint32_t>(text.size());
-    Zelo::Kor::Stream::MemoryRead reader;
-    reader.open(text.data(), size);
-    Input input(&reader);
+    Input input(text);
     Source source{input, String("@"), lines, parameters};
     source.name.append(text.data(), size);
     return compileSource(source);

@@ -29,7 +29,13 @@ ElementArray::Page* ElementArray::makePage(std::uint32_t number) {
         pages.resize(std::size_t{place} + 1);
     }
     pages[place] = std::make_unique<Page>(owner);
+    noteFirstTable();
     return pages[place].get();
+}
+
+void ElementArray::noteFirstTable() noexcept {
+    firstTable = tables.empty() ? nullptr : tables[0].data();
+    firstTableSize = tables.empty() ? 0 : static_cast<std::uint32_t>(tables[0].size());
 }
 
 TPointerX<Variable>& ElementArray::grow(std::uint32_t index) {
@@ -116,6 +122,7 @@ void ElementArray::reset() {
     if (!tables.empty() && tables[0].size() > 1) {
         tables[0].resize(1);
     }
+    noteFirstTable();
 }
 
 } // namespace Nuvra::Script

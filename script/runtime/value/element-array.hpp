@@ -61,6 +61,12 @@ private:
     using PageTable = std::vector<std::unique_ptr<Page>>;
 
     Page* findPage(std::uint32_t number) const {
+        if (number < firstTableSize) {
+            return firstTable[number].get();
+        }
+        return findPageInTables(number);
+    }
+    Page* findPageInTables(std::uint32_t number) const {
         const std::uint32_t table = number >> tableBits;
         if (table >= tables.size()) {
             return nullptr;
@@ -76,8 +82,14 @@ private:
     // The first page of the run of missing pages that ends with page `number` (itself missing).
     std::uint32_t missingRunStart(std::uint32_t number) const;
 
+    // Keeps the first table's entries at hand after every change to it: most arrays (locals,
+    // arguments) fit in it, so their slots are found with one bounds test.
+    void noteFirstTable() noexcept;
+
     Object* owner;
     std::uint32_t used = 0;
+    std::uint32_t firstTableSize = 0;
+    const std::unique_ptr<Page>* firstTable = nullptr;
     std::vector<PageTable> tables;
 };
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -48,7 +49,8 @@ std::size_t formatNumber(double x, char* out) {
     const double magnitude = std::fabs(x);
     const bool whole = x != 0 && magnitude < wholeNumberLimit && std::trunc(x) == x;
     char* end = out + numberTextCapacity - 1;
-    const auto result = whole ? std::to_chars(out, end, x, std::chars_format::fixed, 0)
+    // A whole number below the limit is exact as an integer, whose digits come much cheaper.
+    const auto result = whole ? std::to_chars(out, end, static_cast<std::int64_t>(x))
                               : std::to_chars(out, end, x, std::chars_format::general, 6);
     *result.ptr = 0;
     return static_cast<std::size_t>(result.ptr - out);

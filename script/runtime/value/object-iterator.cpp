@@ -4,15 +4,15 @@
 
 namespace Nuvra::Script {
 
-const PropertyHolder::Properties::value_type* ObjectIteratorBase::step() {
-    const PropertyHolder::Properties& properties = source->properties;
-    const auto at = started ? properties.upper_bound(last) : properties.begin();
+const PropertyStore::Entry* ObjectIteratorBase::step() {
+    const PropertyStore& properties = source->properties;
+    const PropertyStore::Entry* at = started ? properties.upperBound(last) : properties.begin();
     if (at == properties.end()) {
         return nullptr;
     }
     started = true;
-    last = at->first;
-    return &*at;
+    last = at->symbol;
+    return at;
 }
 
 bool ObjectIteratorKey::next(TPointerX<Variable>& out) {
@@ -20,7 +20,7 @@ bool ObjectIteratorKey::next(TPointerX<Variable>& out) {
     if (property == nullptr) {
         return finish(out);
     }
-    out = VariableSymbol::newVariable(property->first);
+    out = VariableSymbol::newVariable(property->symbol);
     return true;
 }
 
@@ -29,7 +29,7 @@ bool ObjectIteratorValue::next(TPointerX<Variable>& out) {
     if (property == nullptr) {
         return finish(out);
     }
-    out = property->second.get();
+    out = property->slot.get();
     return true;
 }
 

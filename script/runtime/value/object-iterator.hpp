@@ -6,7 +6,7 @@
 namespace Nuvra::Script {
 
 // Walks the own properties in ascending symbol id. The walk remembers the last id, not a tree
-// node, so deleting the current property (or any other) during the loop is safe: the next
+// position, so deleting the current property (or any other) during the loop is safe: the next
 // step resumes at the next larger id.
 class ObjectIteratorBase : public Iterator {
 public:
@@ -16,7 +16,7 @@ public:
 
 protected:
     // The next property, or null at the end.
-    const PropertyHolder::Properties::value_type* step();
+    const PropertyStore::Entry* step();
 };
 
 class ObjectIteratorKey : public ObjectIteratorBase {

@@ -18,21 +18,20 @@ bool PropertyHolder::toBoolean() {
 }
 
 TPointerX<Variable>& PropertyHolder::operatorReferenceOwnProperty(Symbol symbol) {
-    auto [at, inserted] = properties.try_emplace(symbol);
-    TPointerX<Variable>& slot = at->second;
-    if (inserted) {
-        slot.setOwner(this);
-        slot = getValueUndefined().get();
+    if (TPointerX<Variable>* slot = properties.find(symbol)) {
+        return *slot;
     }
+    TPointerX<Variable>& slot = properties.insert(symbol, this);
+    slot = getValueUndefined().get();
     return slot;
 }
 
 bool PropertyHolder::findOwnProperty(Symbol symbol, Variable*& out) {
-    const auto found = properties.find(symbol);
-    if (found == properties.end()) {
+    const TPointerX<Variable>* slot = properties.find(symbol);
+    if (slot == nullptr) {
         return false;
     }
-    out = found->second.get();
+    out = slot->get();
     return true;
 }
 
@@ -41,14 +40,10 @@ bool PropertyHolder::deleteIndex(Variable* index) {
 }
 
 bool PropertyHolder::deleteOwnProperty(Symbol symbol) {
-    // The slot is unlinked after it has left the map, so whatever its value's release frees
-    // finds the map consistent.
-    const auto found = properties.find(symbol);
-    if (found == properties.end()) {
-        return true;
-    }
-    auto node = properties.extract(found);
-    node.mapped().reset();
+    // The slot is let go once it has left the store, so whatever its value's release frees
+    // finds the store consistent.
+    TPointerX<Variable> taken;
+    properties.take(symbol, taken);
     return true;
 }
 

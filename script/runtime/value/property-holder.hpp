@@ -1,8 +1,7 @@
 #pragma once
 
+#include "script/runtime/value/property-store.hpp"
 #include "script/runtime/value/prototype.hpp"
-
-#include <map>
 
 namespace Nuvra::Script {
 
@@ -10,9 +9,7 @@ namespace Nuvra::Script {
 // values share.
 class PropertyHolder : public Variable {
 public:
-    using Properties = std::map<Symbol, TPointerX<Variable>>;
-
-    Properties properties;
+    PropertyStore properties;
     TPointerX<Prototype> prototype;
 
     PropertyHolder();

@@ -44,6 +44,9 @@ TypeKey* getTypeKey(const char* guidText);
 // The key of a value class, from its GUID text and its own cache.
 template <typename T> TypeKey* typeKeyOf() {
     static TypeKeyCache cache{nullptr};
+    if (TypeKey* key = cache.load(std::memory_order_acquire)) {
+        return key;
+    }
     return getTypeKey(&cache, T::guidText);
 }
 

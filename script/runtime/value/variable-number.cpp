@@ -10,6 +10,7 @@ namespace Nuvra::Script {
 
 VariableNumber::VariableNumber() {
     variableType = typeKey();
+    freesNothing = true;
 }
 
 VariableNumber* VariableNumber::newVariable(double value) {

@@ -11,9 +11,9 @@ VariableObject::VariableObject() {
 }
 
 VariableObject* VariableObject::newVariable() {
-    VariableObject* object = newPooled<VariableObject>();
-    object->prototype = Prototype::newPrototype();
-    return object;
+    // No holder of its own: an empty one would answer as a missing one does, and objects are
+    // made by the thousand.
+    return newPooled<VariableObject>();
 }
 
 String VariableObject::toString() {
@@ -22,7 +22,10 @@ String VariableObject::toString() {
 }
 
 Variable* VariableObject::operatorReference(Symbol symbol) {
-    return findPropertyInPrototypeChain(symbol, this);
+    if (const TPointerX<Variable>* slot = properties.find(symbol)) {
+        return slot->get();
+    }
+    return findPropertyInPrototypeChain(symbol, instancePrototype());
 }
 
 Variable* VariableObject::instancePrototype() {

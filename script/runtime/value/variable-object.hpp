@@ -11,7 +11,7 @@ public:
     static TypeKey* typeKey() { return typeKeyOf<VariableObject>(); }
 
     VariableObject();
-    // An empty object with a fresh, empty Prototype holder.
+    // An empty object that inherits from the object prototype until a holder is set.
     static VariableObject* newVariable();
 
     String toString() override;

@@ -11,6 +11,13 @@ public:
     TPointer<Variable> lengthValue;
     TString<Unit> value;
 
+    // The pool's reset: texts are made and dropped all the time, so they are cleared in place
+    // instead of being built again. The factories write the text.
+    void memoryPoolReset() {
+        value.memoryPoolReset();
+        lengthValue.reset();
+    }
+
     bool toBoolean() override { return value.length() != 0; }
     double toNumber() override;
     bool isString() override { return true; }

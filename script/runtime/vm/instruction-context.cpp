@@ -85,6 +85,10 @@ void InstructionContext::throwValueStackEmpty() {
     throw Error("value stack empty");
 }
 
+void InstructionContext::pushGrowing(TPointer<Variable> value) {
+    valueStack.push_back(std::move(value));
+}
+
 void InstructionContext::checkFunctionRoom() {
     if (threadFunctionContexts >= maximumFunctionContexts) {
         throw Error("too much recursion");

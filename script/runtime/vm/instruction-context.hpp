@@ -40,8 +40,21 @@ public:
 
     // The value stack. Popping or reading an empty stack raises "value stack empty":
     // code that pops more than it pushed fails as a script error, never as a crash.
-    void push(Variable* value) { valueStack.emplace_back(value); }
-    void push(TPointer<Variable> value) { valueStack.push_back(std::move(value)); }
+    // Growth is kept out of line, so that the procedures that push stay small.
+    void push(Variable* value) {
+        if (valueStack.size() == valueStack.capacity()) [[unlikely]] {
+            pushGrowing(TPointer<Variable>(value));
+            return;
+        }
+        valueStack.emplace_back(value);
+    }
+    void push(TPointer<Variable> value) {
+        if (valueStack.size() == valueStack.capacity()) [[unlikely]] {
+            pushGrowing(std::move(value));
+            return;
+        }
+        valueStack.push_back(std::move(value));
+    }
     TPointer<Variable> pop() {
         if (valueStack.empty()) {
             throwValueStackEmpty();
@@ -141,6 +154,7 @@ public:
 
 private:
     [[noreturn]] static void throwValueStackEmpty();
+    void pushGrowing(TPointer<Variable> value);
     void addFunctionContext();
     void removeFunctionContext();
     void followContextTop();

@@ -155,6 +155,8 @@
     KIND(146, IncrementLocal, Fused)                                                                         \
     KIND(148, AssignAddPop, Fused)                                                                           \
     KIND(149, AssignSubtractPop, Fused)                                                                      \
+    KIND(157, TouchMember, Fused)                                                                            \
+    KIND(158, AssignMemberPop, Fused)                                                                        \
     KIND(160, NewObject, None)
 
 namespace Nuvra::Script {

@@ -276,4 +276,14 @@ void instructionDeleteMember(InstructionContext* context, Variable* operand) {
     pushBoolean(context, object->deleteOwnProperty(symbolOf(operand)));
 }
 
+void instructionTouchMember(InstructionContext* context, Variable* operand) {
+    context->top()->operatorReferenceOwnProperty(symbolOf(operand));
+}
+
+void instructionAssignMemberPop(InstructionContext* context, Variable* operand) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> object = context->pop();
+    object->operatorReferenceOwnProperty(symbolOf(operand)) = value.get();
+}
+
 } // namespace Nuvra::Script

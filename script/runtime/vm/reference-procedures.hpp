@@ -37,6 +37,11 @@ void instructionSelf(InstructionContext* context, Variable* operand);
 void instructionArguments(InstructionContext* context, Variable* operand);
 void instructionDeleteElement(InstructionContext* context, Variable* operand);
 void instructionDeleteMember(InstructionContext* context, Variable* operand);
+// A member reference and its assignment around one plain push, without the reference object:
+// the first makes the member as the reference would and leaves the owner on the stack, the
+// second stores into the member found again, as the reference's store would.
+void instructionTouchMember(InstructionContext* context, Variable* operand);
+void instructionAssignMemberPop(InstructionContext* context, Variable* operand);
 
 // The argument array of a call: compiled code always passes one; anything else raises
 // "parameter not an Array".

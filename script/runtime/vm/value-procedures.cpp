@@ -46,12 +46,17 @@ double divide(double x, double y) {
     return x / y;
 }
 
+// A number's value is read in place; anything else converts.
+double numberOf(Variable* value) {
+    return isVariable<VariableNumber>(value) ? static_cast<VariableNumber*>(value)->value : value->toNumber();
+}
+
 // Operands that only the value stack held are spent, so the result may take the place of one.
 template <NumberOperation operation> void numberBinary(InstructionContext* context) {
     TPointer<Variable> right = context->pop();
     TPointer<Variable> left = context->pop();
-    const double x = left->toNumber();
-    const double result = operation(x, right->toNumber());
+    const double x = numberOf(left.get());
+    const double result = operation(x, numberOf(right.get()));
     context->push(newNumber(left, right, result));
 }
 
@@ -80,30 +85,44 @@ template <Relation relation> void compare(InstructionContext* context) {
     }
 }
 
-bool equal(Variable* left, Variable* right) {
-    return left->isEqual(right);
+// Two numbers compare as doubles (a NaN answers false, or true for "not equal") without the
+// general rules' calls.
+template <bool (*numbers)(double, double), bool (Variable::*general)(Variable*)>
+bool relation(Variable* left, Variable* right) {
+    if (isVariable<VariableNumber>(left) && isVariable<VariableNumber>(right)) {
+        return numbers(static_cast<VariableNumber*>(left)->value, static_cast<VariableNumber*>(right)->value);
+    }
+    return (left->*general)(right);
 }
-bool notEqual(Variable* left, Variable* right) {
-    return !left->isEqual(right);
+
+bool numbersEqual(double x, double y) {
+    return x == y;
 }
-bool strictEqual(Variable* left, Variable* right) {
-    return left->isEqualStrict(right);
+bool numbersLess(double x, double y) {
+    return x < y;
 }
-bool strictNotEqual(Variable* left, Variable* right) {
-    return !left->isEqualStrict(right);
+bool numbersLessOrEqual(double x, double y) {
+    return x <= y;
 }
-bool less(Variable* left, Variable* right) {
-    return left->isLess(right);
+bool numbersGreater(double x, double y) {
+    return x > y;
 }
-bool lessOrEqual(Variable* left, Variable* right) {
-    return left->isLessOrEqual(right);
+bool numbersGreaterOrEqual(double x, double y) {
+    return x >= y;
 }
-bool greater(Variable* left, Variable* right) {
-    return left->isGreater(right);
+
+template <Relation relation> bool opposite(Variable* left, Variable* right) {
+    return !relation(left, right);
 }
-bool greaterOrEqual(Variable* left, Variable* right) {
-    return left->isGreaterOrEqual(right);
-}
+
+constexpr Relation equal = relation<numbersEqual, &Variable::isEqual>;
+constexpr Relation strictEqual = relation<numbersEqual, &Variable::isEqualStrict>;
+constexpr Relation less = relation<numbersLess, &Variable::isLess>;
+constexpr Relation lessOrEqual = relation<numbersLessOrEqual, &Variable::isLessOrEqual>;
+constexpr Relation greater = relation<numbersGreater, &Variable::isGreater>;
+constexpr Relation greaterOrEqual = relation<numbersGreaterOrEqual, &Variable::isGreaterOrEqual>;
+constexpr Relation notEqual = opposite<equal>;
+constexpr Relation strictNotEqual = opposite<strictEqual>;
 bool logicalOr(Variable* left, Variable* right) {
     return left->toBoolean() || right->toBoolean();
 }

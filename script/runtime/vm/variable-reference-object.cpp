@@ -2,6 +2,8 @@
 
 #include "script/runtime/value/type-registry.hpp"
 #include "script/runtime/value/value-pool.hpp"
+#include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/value/variable-number.hpp"
 
 namespace Nuvra::Script {
 
@@ -35,6 +37,12 @@ VariableReferenceObject* VariableReferenceObject::newElement(Variable* owner, st
 }
 
 VariableReferenceObject* VariableReferenceObject::newKey(Variable* owner, Variable* key) {
+    // A number held as a key never changes, so the element it names is kept by its index: no
+    // key to hold and no conversion on every use.
+    std::uint32_t index = 0;
+    if (isVariable<VariableArray>(owner) && isVariable<VariableNumber>(key) && keyToIndex(key, index)) {
+        return newElement(owner, index);
+    }
     owner->operatorReferenceIndex(key);
     VariableReferenceObject* reference = make(owner, Place::key);
     reference->key = key;

@@ -153,6 +153,27 @@ TEST(MemoryPoolTest, BlocksAreZeroedOnEveryHandOut) {
     Raw::deleteMemory(again);
 }
 
+// More than the region that serves a process's first blocks: the blocks from it and those from
+// the heap after it are all zeroed, apart, and given back on every path (trims, thread end).
+TEST(MemoryPoolTest, BlocksPastTheStartRegionComeFromTheHeap) {
+    using Large = TMemoryPoolUnifiedThreadImplement<4096>;
+    onFreshThread([] {
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 200; ++i) {
+            auto* block = static_cast<unsigned char*>(Large::newMemory());
+            ASSERT_EQ(std::count(block, block + 4096, 0), 4096);
+            std::memset(block, i + 1, 4096);
+            blocks.push_back(block);
+        }
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_EQ(std::count(blocks[i], blocks[i] + 4096, static_cast<unsigned char>(i + 1)), 4096);
+        }
+        for (unsigned char* block : blocks) {
+            Large::deleteMemory(block);
+        }
+    });
+}
+
 TEST(MemoryPoolTest, TypedObjectHandedOutAgainHoldsNothingOfBefore) {
     TPointer<Item> neighbour = Items::newMemory();
     Item* first;

@@ -305,11 +305,17 @@ namespace {
 
 // Releases its partner from its destructor, then holds and drops it again: the partner's
 // free is queued behind this one, and the second release must not queue it twice.
+bool partnerFreedWithinFree = false;
+
 struct Releaser : Object {
     Node* partner = nullptr;
     ~Releaser() {
         TPointer<Node> hold = partner;
         hold.reset();
+        partnerFreedWithinFree = freedNodes.count(partner) != 0;
+        if (partnerFreedWithinFree) {
+            return;
+        }
         TPointer<Node> again = partner;
     }
 };
@@ -321,11 +327,35 @@ void deleteReleaser(void* memoryThis) {
 } // namespace
 
 TEST_F(PointerTest, ObjectReleasedTwiceWhileItsFreeWaitsIsFreedOnce) {
-    Node* partner = makeNode();
-    auto* releaser = new Releaser;
-    releaser->deleteMemory = &deleteReleaser;
-    releaser->memoryThis = releaser;
-    releaser->partner = partner;
-    TPointer<Releaser>{releaser}.reset();
-    EXPECT_EQ(freedLog, std::vector<void*>{partner});
+    // A partner that frees nothing else takes the short way only outside other frees.
+    for (const bool freesNothing : {false, true}) {
+        SCOPED_TRACE(freesNothing);
+        SetUp();
+        Node* partner = makeNode();
+        partner->freesNothing = freesNothing;
+        auto* releaser = new Releaser;
+        releaser->deleteMemory = &deleteReleaser;
+        releaser->memoryThis = releaser;
+        releaser->partner = partner;
+        TPointer<Releaser>{releaser}.reset();
+        EXPECT_FALSE(partnerFreedWithinFree);
+        EXPECT_EQ(freedLog, std::vector<void*>{partner});
+    }
+}
+
+TEST_F(PointerTest, ObjectThatFreesNothingIsFreedOnceByEachWayOfLoss) {
+    Node* owner = makeNode();
+    TPointer<Node> root = owner;
+    Node* leaf = makeNode();
+    leaf->freesNothing = true;
+    TPointer<Node> held = leaf;
+    owner->next = leaf;
+    held.reset();
+    EXPECT_EQ(freedCount, 0u); // its owner's member keeps it
+    owner->next.reset();
+    EXPECT_EQ(freedLog, std::vector<void*>{leaf});
+    Node* counted = makeNode();
+    counted->freesNothing = true;
+    TPointer<Node>{counted}.reset();
+    EXPECT_EQ(freedLog, (std::vector<void*>{leaf, counted}));
 }

@@ -117,5 +117,41 @@ TEST(Input, MatchLiteral) {
     }
 }
 
+// What a reader of the input sees through a run of reads, give-backs and literal tests, one
+// entry per step: the answer, the current character and the counters.
+std::string trace(Input& input) {
+    std::string out;
+    auto note = [&](bool answer) {
+        out += std::to_string(answer) + "'" + Testing::printable(std::string(1, input.current())) + "'" +
+               std::to_string(input.position()) + "," + std::to_string(input.line()) + "," +
+               std::to_string(input.column()) + (input.atEnd() ? "$" : "") + (input.endFlag() ? "!" : "") +
+               " ";
+    };
+    note(input.read());
+    note(input.matchLiteral("x+="));
+    note(input.peekLiteral("1;"));
+    note(input.matchLiteral(""));
+    note(input.peekLiteral(""));
+    note(input.push());
+    input.setCurrent('q');
+    note(input.read());
+    while (!input.atEnd()) {
+        note(input.matchLiteral("\n/") || input.read());
+    }
+    note(input.read());
+    note(input.matchLiteral("a"));
+    return out;
+}
+
+// Compiled texts are read in place; they must read exactly as through a memory stream.
+TEST(Input, TextReadInPlaceReadsAsThroughAStream) {
+    const char* texts[] = {"", "x", "x+=1;", "x+=1;\n/ c\r\n\n\xEFy", "x-", "\n\n/"};
+    for (const char* text : texts) {
+        SourceText streamed(text);
+        Input inPlace{std::string_view(text)};
+        EXPECT_EQ(trace(inPlace), trace(streamed.input)) << Testing::printable(text);
+    }
+}
+
 } // namespace
 } // namespace Nuvra::Script

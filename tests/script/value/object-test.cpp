@@ -1,8 +1,12 @@
 #include "script-thread.hpp"
 
 #include "script/runtime/value/variable-function.hpp"
+#include "script/runtime/value/variable-resource.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
 
+#include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 using namespace Nuvra::Script;
@@ -23,6 +27,26 @@ TPointer<Variable> construct(VariableFunction* function) {
 
 std::vector<std::string> keysOf(Variable* object, bool values = false) {
     return collect(values ? object->getIteratorValue() : object->getIteratorKey());
+}
+
+std::vector<std::intptr_t> releasedResources;
+
+void noteRelease(void* resource) {
+    releasedResources.push_back(reinterpret_cast<std::intptr_t>(resource));
+}
+
+// A value whose release can be seen; `id` must not be 0 (a null handle releases nothing).
+TPointer<Variable> resource(std::intptr_t id) {
+    return TPointer<Variable>(VariableResource::newVariable(reinterpret_cast<void*>(id), noteRelease));
+}
+
+std::set<const void*> backLinksOf(const Variable* value) {
+    std::set<const void*> links;
+    for (const auto* node = value->pointerXList; node != nullptr; node = node->next) {
+        EXPECT_EQ(node->next == nullptr || node->next->previous == node, true) << "list order broken";
+        links.insert(node);
+    }
+    return links;
 }
 
 TPointer<Variable> returnFive(VariableFunction*, Variable*, VariableArray*) {
@@ -132,4 +156,70 @@ TEST_F(Objects, TextThroughAToStringFunction) {
     TPointer<VariableFunction> printer(VariableFunction::newVariable(returnFive));
     setProperty(objectPrototype(), "toString", printer.get());
     EXPECT_EQ(textOf(plain.get()), "5");
+}
+
+// Slots move when the store grows and when entries shift; each value must stay linked from
+// exactly its slot, and go at the moment its property goes.
+TEST_F(Objects, ValuesFollowTheirSlotsAsTheStoreGrowsAndShrinks) {
+    releasedResources.clear();
+    TPointer<Variable> object(VariableObject::newVariable());
+    TPointer<Variable> other(VariableObject::newVariable());
+    TPointer<Variable> shared = resource(-1);
+    setProperty(object.get(), "sharedLow", shared.get());
+    setProperty(other.get(), "shared", shared.get());
+    constexpr int count = 24;
+    std::vector<Symbol> symbols;
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.push_back("moving" + std::to_string(i));
+        symbols.push_back(symbol(names.back().c_str()));
+    }
+    setProperty(object.get(), "sharedHigh", shared.get());
+    // From the largest id down: every insertion shifts the entries after sharedLow.
+    for (int i = count - 1; i >= 0; --i) {
+        object->operatorReferenceOwnProperty(symbols[i]) = resource(i + 1).get();
+    }
+    const auto expectLinkedFromItsSlot = [&](int i) {
+        TPointerX<Variable>& slot = object->operatorReferenceOwnProperty(symbols[i]);
+        ASSERT_TRUE(isVariable<VariableResource>(slot.get())) << i;
+        EXPECT_EQ(reinterpret_cast<std::intptr_t>(static_cast<VariableResource*>(slot.get())->resource),
+                  i + 1);
+        EXPECT_EQ(backLinksOf(slot.get()), std::set<const void*>{&slot}) << i;
+    };
+    const auto expectSharedLinks = [&] {
+        const std::set<const void*> slots{&object->operatorReferenceOwnProperty(symbol("sharedLow")),
+                                          &object->operatorReferenceOwnProperty(symbol("sharedHigh")),
+                                          &other->operatorReferenceOwnProperty(symbol("shared"))};
+        EXPECT_EQ(backLinksOf(shared.get()), slots);
+    };
+    for (int i = 0; i < count; ++i) {
+        expectLinkedFromItsSlot(i);
+    }
+    expectSharedLinks();
+    EXPECT_TRUE(releasedResources.empty());
+
+    for (int i = 0; i < count; ++i) {
+        if (i % 2 == 0) {
+            object->deleteOwnProperty(symbols[i]);
+            ASSERT_EQ(releasedResources.size(), static_cast<std::size_t>(i / 2 + 1));
+            EXPECT_EQ(releasedResources.back(), i + 1) << "released when its property goes";
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        Variable* found = nullptr;
+        EXPECT_EQ(object->findOwnProperty(symbols[i], found), i % 2 == 1) << "no stale find of " << i;
+    }
+    for (int i = 1; i < count; i += 2) {
+        expectLinkedFromItsSlot(i);
+    }
+    expectSharedLinks();
+    EXPECT_EQ(static_cast<VariableObject*>(object.get())->properties.size(), 2u + count / 2);
+    const std::vector<std::string> keys = keysOf(object.get());
+    EXPECT_EQ(keys.front(), "sharedLow");
+    EXPECT_EQ(keys[1], names[1]) << "ascending ids";
+    EXPECT_EQ(keys.back(), "sharedHigh");
+
+    object = nullptr;
+    EXPECT_EQ(releasedResources.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(backLinksOf(shared.get()).size(), 1u);
 }

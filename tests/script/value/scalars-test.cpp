@@ -88,6 +88,24 @@ TEST_F(Scalars, CachedLengthNeverChangesUnderItsHolder) {
     EXPECT_EQ(second->toNumber(), 4);
 }
 
+TEST_F(Scalars, ATextTakenAgainFromItsPoolHoldsOnlyItsNewText) {
+    const String content("abcdef");
+    TPointer<Variable> length;
+    VariableString* freed = nullptr;
+    {
+        TPointer<VariableString> string(VariableString::newVariable(content));
+        length = string->operatorReference(getSymbolLength());
+        freed = string.get();
+    }
+    EXPECT_EQ(content.getReference()->referenceCount, 1) << "the freed text let go of its record";
+    EXPECT_EQ(length->referenceCount, 1) << "and of its length";
+    TPointer<VariableString> again(VariableString::newVariable("xy"));
+    ASSERT_EQ(again.get(), freed) << "the pool hands out the text it took back last";
+    EXPECT_EQ(textOf(again.get()), "xy");
+    EXPECT_EQ(again->operatorReference(getSymbolLength())->toNumber(), 2);
+    EXPECT_EQ(length->toNumber(), 6);
+}
+
 TEST_F(Scalars, MembersComeFromThePrototypes) {
     const Symbol length = getSymbolLength();
     EXPECT_EQ(errorOf([] { TPointer<Variable>(VariableNull::newVariable())->operatorReference(1); }),
