@@ -208,26 +208,37 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return w[oldest];
     }
-    if (newest == memberAssign && newest->value.kind == Op::AssignPop) {
-        InstructionNode* const reference = memberTarget;
+    if (newest == notedAssign && newest->value.kind == Op::AssignPop) {
+        InstructionNode* const reference = notedTarget;
         noteAssignTarget(nullptr, nullptr);
-        storeThroughMember(newest, reference);
+        storeThroughReference(newest, reference);
     }
     return newest;
 }
 
-// ReferenceMember m, the value, AssignPop -> TouchMember m, the value, AssignMemberPop m: no node
-// goes. The member is made where the reference was, the owner waits on the stack in its place,
-// and the store finds the member again as the reference would: whatever the value's code does
-// meanwhile, it cannot tell the two apart, and the reference object is never made.
-void Asm::storeThroughMember(InstructionNode* store, InstructionNode* reference) {
-    if (!optimizing || store->value.kind != Op::AssignPop || reference->value.kind != Op::ReferenceMember ||
-        isLinkTarget(store)) {
+// Reference r, the value, AssignPop -> Touch r, the value, Assign...Pop r: no node goes. The place
+// is made where the reference was, its owner (a member's or element's, with the key) waits on
+// the stack in its place, or is the frame's own array, and the store finds the place again as
+// the reference would: whatever the value's code does meanwhile, it cannot tell the two apart,
+// and the reference object is never made.
+void Asm::storeThroughReference(InstructionNode* store, InstructionNode* reference) {
+    if (!optimizing || store->value.kind != Op::AssignPop || isLinkTarget(store)) {
         return;
     }
-    const TPointer<Variable> symbol = reference->value.operand;
-    retype(reference, Op::TouchMember, symbol.get());
-    retype(store, Op::AssignMemberPop, symbol.get());
+    const std::uint32_t kind = reference->value.kind;
+    if (kind == Op::ReferenceMember) {
+        const TPointer<Variable> symbol = reference->value.operand;
+        retype(reference, Op::TouchMember, symbol.get());
+        retype(store, Op::AssignMemberPop, symbol.get());
+    } else if (kind == Op::ReferenceVariable || kind == Op::ReferenceArgument) {
+        const TPointer<Variable> place =
+            VariableOperator22::newVariable(indexOf(reference), kind == Op::ReferenceArgument ? 1 : 0);
+        retype(reference, Op::TouchLocal, place.get());
+        retype(store, Op::AssignLocalPop, place.get());
+    } else if (kind == Op::ReferenceElement) {
+        retype(reference, Op::TouchElement, nullptr);
+        retype(store, Op::AssignElementPop, nullptr);
+    }
 }
 
 } // namespace Nuvra::Script

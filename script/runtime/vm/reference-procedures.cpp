@@ -8,6 +8,7 @@
 #include "script/runtime/vm/block-procedures.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
+#include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
 
 namespace Nuvra::Script {
@@ -60,6 +61,17 @@ void pushOwnReference(InstructionContext* context, bool ofArguments, const char*
              message)
         .index(index);
     context->push(context->contextFunction->ownReference(ofArguments, index));
+}
+
+// The slot that TouchLocal and AssignLocalPop name, made holding undefined when missing, as the
+// frame's reference to it would find it.
+TPointerX<Variable>& ownSlot(InstructionContext* context, Variable* operand) {
+    const auto* place = static_cast<VariableOperator22*>(operand);
+    const bool ofArguments = place->index2 != 0;
+    return ownArray(context,
+                    ofArguments ? &ExecutiveContextFunction::arguments : &ExecutiveContextFunction::variables,
+                    ofArguments ? "arguments reference" : "variables reference")
+        .index(place->index);
 }
 
 std::uint32_t levelIndex(Variable* operand) {
@@ -284,6 +296,35 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
     const TPointer<Variable> value = context->pop();
     const TPointer<Variable> object = context->pop();
     object->operatorReferenceOwnProperty(symbolOf(operand)) = value.get();
+}
+
+// The frame's reference is still made once: the count it holds on the frame's array lets the
+// loss check of a value that a local holds see its keeper at the first link.
+void instructionTouchLocal(InstructionContext* context, Variable* operand) {
+    ownSlot(context, operand);
+    const auto* place = static_cast<VariableOperator22*>(operand);
+    context->contextFunction->ownReference(place->index2 != 0, place->index);
+}
+
+void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
+    const TPointer<Variable> value = context->pop();
+    ownSlot(context, operand) = value.get();
+}
+
+void instructionTouchElement(InstructionContext* context, Variable*) {
+    // Both leave the stack first, as for the reference, so a failed place drops them at once.
+    TPointer<Variable> key = context->pop();
+    TPointer<Variable> object = context->pop();
+    VariableReferenceObject::keySlot(object.get(), key.get());
+    context->push(std::move(object));
+    context->push(std::move(key));
+}
+
+void instructionAssignElementPop(InstructionContext* context, Variable*) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> object = context->pop();
+    VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();
 }
 
 } // namespace Nuvra::Script

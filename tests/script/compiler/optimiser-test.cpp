@@ -57,7 +57,12 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"return i * j;", "LocalTimesLocal:1,0 Return"},
         {"return i * i;", "LocalSquare:0 Return"},
         {"i = j * j;", "AssignLocalSquare:0,1"},
-        {"i = i * j;", "ReferenceVariable:0 LocalTimesLocal:1,0 AssignPop"},
+        {"i = i * j;", "TouchLocal:0,0 LocalTimesLocal:1,0 AssignLocalPop:0,0"},
+        {"a = j;", "TouchLocal:0,1 Variable:1 AssignLocalPop:0,1"},
+        {"a[i] = j;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop"},
+        {"i = a[j] = b;",
+         "TouchLocal:0,0 Argument:0 Variable:1 ReferenceElement Argument:1 Assign AssignLocalPop:0,0"},
+        {"a[i] += j;", "Argument:0 Variable:0 ReferenceElement Variable:1 AssignAddPop"},
         {"++i;", "IncrementLocal:0"},
         {"i++;", "IncrementLocal:0"},
         {"i += 2; i -= j;", "ReferenceVariable:0 PushNumber:2 AssignAddPop ReferenceVariable:0 Variable:1 "
@@ -68,15 +73,14 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"a.m = b.n;", "Argument:0 TouchMember:m Argument:1 Member:n AssignMemberPop:m"},
         {"a.m = i + 1;", "Argument:0 TouchMember:m Variable:0 PushNumber:1 Add AssignMemberPop:m"},
         {"a.m = i = j;", "Argument:0 TouchMember:m ReferenceVariable:0 Variable:1 Assign AssignMemberPop:m"},
-        {"i = a.m = j;", "ReferenceVariable:0 Argument:0 ReferenceMember:m Variable:1 Assign AssignPop"},
+        {"i = a.m = j;", "TouchLocal:0,0 Argument:0 ReferenceMember:m Variable:1 Assign AssignLocalPop:0,0"},
         {"a.m += i;", "Argument:0 ReferenceMember:m Variable:0 AssignAddPop"},
-        {"i = {p: a + 1};",
-         "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
-         "AssignMemberPop:p AssignPop"},
+        {"i = {p: a + 1};", "TouchLocal:0,0 NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
+                            "AssignMemberPop:p AssignLocalPop:0,0"},
         {"i + a.m = j;", "Variable:0 Argument:0 ReferenceMember:m Add Variable:1 AssignPop"},
         {"i = {p: a, q: {}};",
-         "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 "
-         "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignPop"},
+         "TouchLocal:0,0 NewObject Duplicate TouchMember:p Argument:0 "
+         "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignLocalPop:0,0"},
         {"a;", "Argument:0 Pop"},
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
