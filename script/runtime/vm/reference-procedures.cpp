@@ -299,10 +299,15 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
 }
 
 // The frame's reference is still made once: the count it holds on the frame's array lets the
-// loss check of a value that a local holds see its keeper at the first link.
+// loss check of a value that a local holds see its keeper at the first link. Making it makes the
+// slot; once made, only an argument's slot can have gone since (through `arguments`).
 void instructionTouchLocal(InstructionContext* context, Variable* operand) {
-    ownSlot(context, operand);
     const auto* place = static_cast<VariableOperator22*>(operand);
+    if (place->index2 != 0) {
+        ownSlot(context, operand);
+    } else {
+        ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
+    }
     context->contextFunction->ownReference(place->index2 != 0, place->index);
 }
 
