@@ -119,7 +119,8 @@ InstructionNode* currentTarget(const InstructionNode* instruction) {
 // The references an Assign whose value is dropped can store through without the object.
 bool isStoreReference(std::uint32_t kind) {
     return kind == Op::ReferenceMember || kind == Op::ReferenceVariable || kind == Op::ReferenceArgument ||
-           kind == Op::ReferenceElement;
+           kind == Op::ReferenceElement || kind == Op::ReferenceOuterVariable ||
+           kind == Op::ReferenceOuterArgument;
 }
 
 bool isProgramCounterKind(std::uint32_t kind) {

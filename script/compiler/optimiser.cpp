@@ -3,6 +3,7 @@
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/vm/instruction-kind.hpp"
+#include "script/runtime/vm/variable-argument-level.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
@@ -65,6 +66,30 @@ Variable* numberSum(const Window& w) {
 }
 Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
+}
+
+// The stores whose answer is dropped that can go through a place without a reference object.
+bool isDroppedStore(std::uint32_t kind) {
+    return kind == Op::AssignPop || kind == Op::AssignAddPop || kind == Op::AssignSubtractPop;
+}
+
+// The operand of TouchLocal and AssignLocalPop: the index, then 1 for an argument, plus 2 times
+// the compound operation (1 add, 2 subtract), plus 8 times the closure level.
+Variable* localPlace(InstructionNode* reference, std::uint32_t store) {
+    const std::uint32_t kind = reference->value.kind;
+    const bool outer = kind == Op::ReferenceOuterVariable || kind == Op::ReferenceOuterArgument;
+    const bool argument = kind == Op::ReferenceArgument || kind == Op::ReferenceOuterArgument;
+    const std::uint32_t operation = store == Op::AssignAddPop ? 1 : store == Op::AssignSubtractPop ? 2 : 0;
+    std::uint32_t index = 0;
+    std::uint32_t level = 0;
+    if (outer) {
+        const auto* where = static_cast<VariableArgumentLevel*>(reference->value.operand.get());
+        index = where->index;
+        level = where->level;
+    } else {
+        index = indexOf(reference);
+    }
+    return VariableOperator22::newVariable(index, (argument ? 1 : 0) + operation * 2 + level * 8);
 }
 
 bool sameLocal(const Window& w) {
@@ -168,7 +193,7 @@ InstructionNode* Asm::optimize(InstructionNode* newest) {
     for (;;) {
         InstructionNode* result = fuse(newest);
         // Only an assignment whose value is dropped is tried again, as the newest instruction.
-        if (result == newest || result->value.kind != Op::AssignPop || newest->value.kind != Op::Pop) {
+        if (result == newest || !isDroppedStore(result->value.kind) || newest->value.kind != Op::Pop) {
             return result;
         }
         newest = result;
@@ -208,7 +233,7 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return w[oldest];
     }
-    if (newest == notedAssign && newest->value.kind == Op::AssignPop) {
+    if (newest == notedAssign && isDroppedStore(newest->value.kind)) {
         InstructionNode* const reference = notedTarget;
         noteAssignTarget(nullptr, nullptr);
         storeThroughReference(newest, reference);
@@ -222,19 +247,26 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
 // the reference would: whatever the value's code does meanwhile, it cannot tell the two apart,
 // and the reference object is never made.
 void Asm::storeThroughReference(InstructionNode* store, InstructionNode* reference) {
-    if (!optimizing || store->value.kind != Op::AssignPop || isLinkTarget(store)) {
+    const std::uint32_t storeKind = store->value.kind;
+    if (!optimizing || !isDroppedStore(storeKind) || isLinkTarget(store)) {
         return;
     }
     const std::uint32_t kind = reference->value.kind;
+    if (kind == Op::ReferenceVariable || kind == Op::ReferenceArgument ||
+        kind == Op::ReferenceOuterVariable || kind == Op::ReferenceOuterArgument) {
+        const TPointer<Variable> place = localPlace(reference, Op::AssignPop);
+        const TPointer<Variable> stored = localPlace(reference, storeKind);
+        retype(reference, Op::TouchLocal, place.get());
+        retype(store, Op::AssignLocalPop, stored.get());
+        return;
+    }
+    if (storeKind != Op::AssignPop) {
+        return;
+    }
     if (kind == Op::ReferenceMember) {
         const TPointer<Variable> symbol = reference->value.operand;
         retype(reference, Op::TouchMember, symbol.get());
         retype(store, Op::AssignMemberPop, symbol.get());
-    } else if (kind == Op::ReferenceVariable || kind == Op::ReferenceArgument) {
-        const TPointer<Variable> place =
-            VariableOperator22::newVariable(indexOf(reference), kind == Op::ReferenceArgument ? 1 : 0);
-        retype(reference, Op::TouchLocal, place.get());
-        retype(store, Op::AssignLocalPop, place.get());
     } else if (kind == Op::ReferenceElement) {
         retype(reference, Op::TouchElement, nullptr);
         retype(store, Op::AssignElementPop, nullptr);

@@ -52,6 +52,48 @@ function closure() {
 }
 show("local read by an inner function", closure());
 
+// Compound stores to locals, arguments and the variables of enclosing functions; a text
+// joins, a value's own conversion runs between the read and the store.
+function compound(a, b) {
+    var text = "t";
+    var count = 1;
+    text += a;
+    count -= b;
+    a += 1;
+    b -= "2";
+    var converted = {valueOf: function () { count = 100; return 5; }};
+    count -= converted;
+    return text + " " + count + " " + a + " " + b;
+}
+show("compound locals", compound(1, 2) + " / " + compound("x"));
+function outer(start) {
+    var kept = start;
+    function step(by) {
+        kept += by;
+        start -= by;
+        kept = kept + "";
+        return kept + " " + start;
+    }
+    function deeper() {
+        return function () {
+            kept = "deep";
+            start = 0;
+            return kept + " " + start;
+        };
+    }
+    return step(2) + " / " + step(3) + " / " + deeper()() + " / " + kept + " " + start;
+}
+show("outer stores", outer(10));
+function missingOuter(a, b) {
+    var inner = function () {
+        b = arguments.length;
+        b += 1;
+        return b;
+    };
+    return inner() + " " + b + " " + arguments.length;
+}
+show("outer argument made", missingOuter(1));
+
 var list = [];
 list[3] = "d";
 show("hole", listed(list) + " " + (1 in list) + " " + keysOf(list));

@@ -32,16 +32,18 @@ VariableArray& ownArray(InstructionContext* context,
     return *array;
 }
 
-VariableArray& outerArray(InstructionContext* context, Variable* operand, bool arguments,
-                          const char* message) {
-    const auto* level = static_cast<VariableArgumentLevel*>(operand);
-    const TPointer<VariableArray> array =
-        arguments ? context->getOuterArguments(level->level) : context->getOuterVariables(level->level);
+TPointer<VariableArray> outerArray(InstructionContext* context, std::uint32_t level, bool arguments,
+                                   const char* message) {
+    TPointer<VariableArray> array =
+        arguments ? context->getOuterArguments(level) : context->getOuterVariables(level);
     if (array == nullptr) {
         throw Error(message);
     }
-    // The closure chain keeps the array alive beyond this call.
-    return *array;
+    return array;
+}
+
+std::uint32_t levelOf(Variable* operand) {
+    return static_cast<VariableArgumentLevel*>(operand)->level;
 }
 
 void pushElementReference(InstructionContext* context, VariableArray& array, std::uint32_t index) {
@@ -63,15 +65,39 @@ void pushOwnReference(InstructionContext* context, bool ofArguments, const char*
     context->push(context->contextFunction->ownReference(ofArguments, index));
 }
 
-// The slot that TouchLocal and AssignLocalPop name, made holding undefined when missing, as the
-// frame's reference to it would find it.
-TPointerX<Variable>& ownSlot(InstructionContext* context, Variable* operand) {
-    const auto* place = static_cast<VariableOperator22*>(operand);
-    const bool ofArguments = place->index2 != 0;
+// Where TouchLocal and AssignLocalPop go, from their operand: the index, then 1 for an argument,
+// plus 2 times the compound operation, plus 8 times the closure level (0: the running frame).
+struct LocalPlace {
+    std::uint32_t index;
+    bool ofArguments;
+    std::uint32_t operation;
+    std::uint32_t level;
+
+    explicit LocalPlace(Variable* operand) {
+        const auto* fused = static_cast<VariableOperator22*>(operand);
+        index = fused->index;
+        ofArguments = (fused->index2 & 1U) != 0;
+        operation = (fused->index2 >> 1U) & 3U;
+        level = fused->index2 >> 3U;
+    }
+};
+
+constexpr std::uint32_t storePlain = 0;
+constexpr std::uint32_t storeAdd = 1;
+
+// The array that holds the place. An outer one is counted in `holder` while the store runs, as
+// the reference counted it; the running frame keeps its own.
+VariableArray& localArray(InstructionContext* context, const LocalPlace& place,
+                          TPointer<VariableArray>& holder) {
+    const char* message = place.ofArguments ? "arguments reference" : "variables reference";
+    if (place.level != 0) {
+        holder = outerArray(context, place.level, place.ofArguments, message);
+        return *holder;
+    }
     return ownArray(context,
-                    ofArguments ? &ExecutiveContextFunction::arguments : &ExecutiveContextFunction::variables,
-                    ofArguments ? "arguments reference" : "variables reference")
-        .index(place->index);
+                    place.ofArguments ? &ExecutiveContextFunction::arguments
+                                      : &ExecutiveContextFunction::variables,
+                    message);
 }
 
 std::uint32_t levelIndex(Variable* operand) {
@@ -250,21 +276,23 @@ void instructionVariable(InstructionContext* context, Variable* operand) {
 }
 
 void instructionReferenceOuterArgument(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, outerArray(context, operand, true, "arguments reference"),
+    pushElementReference(context, *outerArray(context, levelOf(operand), true, "arguments reference"),
                          levelIndex(operand));
 }
 
 void instructionOuterArgument(InstructionContext* context, Variable* operand) {
-    pushElement(context, outerArray(context, operand, true, "arguments symbol"), levelIndex(operand));
+    pushElement(context, *outerArray(context, levelOf(operand), true, "arguments symbol"),
+                levelIndex(operand));
 }
 
 void instructionReferenceOuterVariable(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, outerArray(context, operand, false, "variables reference"),
+    pushElementReference(context, *outerArray(context, levelOf(operand), false, "variables reference"),
                          levelIndex(operand));
 }
 
 void instructionOuterVariable(InstructionContext* context, Variable* operand) {
-    pushElement(context, outerArray(context, operand, false, "variables symbol"), levelIndex(operand));
+    pushElement(context, *outerArray(context, levelOf(operand), false, "variables symbol"),
+                levelIndex(operand));
 }
 
 void instructionSelf(InstructionContext* context, Variable*) {
@@ -298,22 +326,50 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
     object->operatorReferenceOwnProperty(symbolOf(operand)) = value.get();
 }
 
-// The frame's reference is still made once: the count it holds on the frame's array lets the
-// loss check of a value that a local holds see its keeper at the first link. Making it makes the
-// slot; once made, only an argument's slot can have gone since (through `arguments`).
+// The place is made at once, as the reference made it. A frame's own reference is still made
+// once: the count it holds on the frame's array lets the loss check of a value that a local
+// holds see its keeper at the first link. Making it makes the slot; once made, only an
+// argument's slot can have gone since (through `arguments`).
+// A plain store to a local of the running frame, the common case, takes the short way.
 void instructionTouchLocal(InstructionContext* context, Variable* operand) {
-    const auto* place = static_cast<VariableOperator22*>(operand);
-    if (place->index2 != 0) {
-        ownSlot(context, operand);
-    } else {
+    const auto* fused = static_cast<VariableOperator22*>(operand);
+    if (fused->index2 == 0) {
         ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
+        context->contextFunction->ownReference(false, fused->index);
+        return;
     }
-    context->contextFunction->ownReference(place->index2 != 0, place->index);
+    const LocalPlace place(operand);
+    TPointer<VariableArray> holder;
+    VariableArray& array = localArray(context, place, holder);
+    if (place.level != 0 || place.ofArguments) {
+        array.index(place.index);
+    }
+    if (place.level == 0) {
+        context->contextFunction->ownReference(place.ofArguments, place.index);
+    }
 }
 
+// The slot is found again after a compound operation, which may run script code.
 void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
+    const auto* fused = static_cast<VariableOperator22*>(operand);
+    if (fused->index2 == 0) {
+        const TPointer<Variable> value = context->pop();
+        variableSlot(context, fused->index) = value.get();
+        return;
+    }
+    const LocalPlace place(operand);
+    TPointer<VariableArray> holder;
+    VariableArray& array = localArray(context, place, holder);
     const TPointer<Variable> value = context->pop();
-    ownSlot(context, operand) = value.get();
+    if (place.operation == storePlain) {
+        array.index(place.index) = value.get();
+        return;
+    }
+    Variable* const old = array.index(place.index).get();
+    const TPointer<Variable> result = place.operation == storeAdd
+                                          ? old->operatorPlus(value.get())
+                                          : newNumber(old->toNumber() - value->toNumber());
+    array.index(place.index) = result.get();
 }
 
 void instructionTouchElement(InstructionContext* context, Variable*) {

@@ -60,7 +60,7 @@ VariableReferenceObject* VariableReferenceObject::newKey(Variable* owner, Variab
 TPointerX<Variable>& VariableReferenceObject::keySlot(Variable* owner, Variable* key) {
     std::uint32_t index = 0;
     if (isElementKey(owner, key, index)) {
-        return owner->operatorIndex(index);
+        return static_cast<VariableArray*>(owner)->index(index);
     }
     return owner->operatorReferenceIndex(key);
 }

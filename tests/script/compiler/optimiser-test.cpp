@@ -65,8 +65,13 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"a[i] += j;", "Argument:0 Variable:0 ReferenceElement Variable:1 AssignAddPop"},
         {"++i;", "IncrementLocal:0"},
         {"i++;", "IncrementLocal:0"},
-        {"i += 2; i -= j;", "ReferenceVariable:0 PushNumber:2 AssignAddPop ReferenceVariable:0 Variable:1 "
-                            "AssignSubtractPop"},
+        {"i += 2; i -= j;", "TouchLocal:0,0 PushNumber:2 AssignLocalPop:0,2 TouchLocal:0,0 Variable:1 "
+                            "AssignLocalPop:0,4"},
+        {"b += 1;", "TouchLocal:1,1 PushNumber:1 AssignLocalPop:1,3"},
+        {"var f = function () { i = 1; a -= 2; };",
+         "ReferenceVariable:2 Function>@9-@18/h10 Jump>@19 Nop TouchLocal:0,8 PushNumber:1 "
+         "AssignLocalPop:0,8 "
+         "TouchLocal:0,9 PushNumber:2 AssignLocalPop:0,13 PushUndefined Return Nop AssignPop"},
         {"x = i += 2;", "ReferenceGlobal:x ReferenceVariable:0 PushNumber:2 AssignAdd AssignPop"},
         {"i;", "Nop"},
         {"a.m = i;", "Argument:0 TouchMember:m Variable:0 AssignMemberPop:m"},
