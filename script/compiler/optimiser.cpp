@@ -73,13 +73,18 @@ bool isDroppedStore(std::uint32_t kind) {
     return kind == Op::AssignPop || kind == Op::AssignAddPop || kind == Op::AssignSubtractPop;
 }
 
+// 1 for an add, 2 for a subtract, 0 for a plain store.
+std::uint32_t compoundOperation(std::uint32_t store) {
+    return store == Op::AssignAddPop ? 1 : store == Op::AssignSubtractPop ? 2 : 0;
+}
+
 // The operand of TouchLocal and AssignLocalPop: the index, then 1 for an argument, plus 2 times
 // the compound operation (1 add, 2 subtract), plus 8 times the closure level.
 Variable* localPlace(InstructionNode* reference, std::uint32_t store) {
     const std::uint32_t kind = reference->value.kind;
     const bool outer = kind == Op::ReferenceOuterVariable || kind == Op::ReferenceOuterArgument;
     const bool argument = kind == Op::ReferenceArgument || kind == Op::ReferenceOuterArgument;
-    const std::uint32_t operation = store == Op::AssignAddPop ? 1 : store == Op::AssignSubtractPop ? 2 : 0;
+    const std::uint32_t operation = compoundOperation(store);
     std::uint32_t index = 0;
     std::uint32_t level = 0;
     if (outer) {
@@ -260,16 +265,18 @@ void Asm::storeThroughReference(InstructionNode* store, InstructionNode* referen
         retype(store, Op::AssignLocalPop, stored.get());
         return;
     }
-    if (storeKind != Op::AssignPop) {
+    if (kind == Op::ReferenceElement) {
+        const std::uint32_t operation = compoundOperation(storeKind);
+        const TPointer<Variable> compound =
+            operation != 0 ? VariableOperator22::newVariable(0, operation) : nullptr;
+        retype(reference, Op::TouchElement, nullptr);
+        retype(store, Op::AssignElementPop, compound.get());
         return;
     }
-    if (kind == Op::ReferenceMember) {
+    if (kind == Op::ReferenceMember && storeKind == Op::AssignPop) {
         const TPointer<Variable> symbol = reference->value.operand;
         retype(reference, Op::TouchMember, symbol.get());
         retype(store, Op::AssignMemberPop, symbol.get());
-    } else if (kind == Op::ReferenceElement) {
-        retype(reference, Op::TouchElement, nullptr);
-        retype(store, Op::AssignElementPop, nullptr);
     }
 }
 

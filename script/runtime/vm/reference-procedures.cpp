@@ -85,6 +85,11 @@ struct LocalPlace {
 constexpr std::uint32_t storePlain = 0;
 constexpr std::uint32_t storeAdd = 1;
 
+// What a compound store (1 add, 2 subtract) puts in place of `old`.
+TPointer<Variable> combined(std::uint32_t operation, Variable* old, Variable* value) {
+    return operation == storeAdd ? old->operatorPlus(value) : newNumber(old->toNumber() - value->toNumber());
+}
+
 // The array that holds the place. An outer one is counted in `holder` while the store runs, as
 // the reference counted it; the running frame keeps its own.
 VariableArray& localArray(InstructionContext* context, const LocalPlace& place,
@@ -365,10 +370,7 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
         array.index(place.index) = value.get();
         return;
     }
-    Variable* const old = array.index(place.index).get();
-    const TPointer<Variable> result = place.operation == storeAdd
-                                          ? old->operatorPlus(value.get())
-                                          : newNumber(old->toNumber() - value->toNumber());
+    const TPointer<Variable> result = combined(place.operation, array.index(place.index).get(), value.get());
     array.index(place.index) = result.get();
 }
 
@@ -381,11 +383,20 @@ void instructionTouchElement(InstructionContext* context, Variable*) {
     context->push(std::move(key));
 }
 
-void instructionAssignElementPop(InstructionContext* context, Variable*) {
+// The operand of a compound store holds its operation as the second number; the place is found
+// again for the store, as the reference found it.
+void instructionAssignElementPop(InstructionContext* context, Variable* operand) {
     const TPointer<Variable> value = context->pop();
     const TPointer<Variable> key = context->pop();
     const TPointer<Variable> object = context->pop();
-    VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();
+    if (operand == nullptr) {
+        VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();
+        return;
+    }
+    const std::uint32_t operation = static_cast<VariableOperator22*>(operand)->index2;
+    const TPointer<Variable> result =
+        combined(operation, VariableReferenceObject::keySlot(object.get(), key.get()).get(), value.get());
+    VariableReferenceObject::keySlot(object.get(), key.get()) = result.get();
 }
 
 } // namespace Nuvra::Script

@@ -62,7 +62,9 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"a[i] = j;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop"},
         {"i = a[j] = b;",
          "TouchLocal:0,0 Argument:0 Variable:1 ReferenceElement Argument:1 Assign AssignLocalPop:0,0"},
-        {"a[i] += j;", "Argument:0 Variable:0 ReferenceElement Variable:1 AssignAddPop"},
+        {"a[i] += j; a[j] -= 1;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop:0,1 "
+                                  "Argument:0 Variable:1 TouchElement "
+                                  "PushNumber:1 AssignElementPop:0,2"},
         {"++i;", "IncrementLocal:0"},
         {"i++;", "IncrementLocal:0"},
         {"i += 2; i -= j;", "TouchLocal:0,0 PushNumber:2 AssignLocalPop:0,2 TouchLocal:0,0 Variable:1 "
