@@ -250,7 +250,8 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
 // is made where the reference was, its owner (a member's or element's, with the key) waits on
 // the stack in its place, or is the frame's own array, and the store finds the place again as
 // the reference would: whatever the value's code does meanwhile, it cannot tell the two apart,
-// and the reference object is never made.
+// and the reference object is never made. A local of the running frame, which nothing can see
+// before the store, is made by the store, and its reference becomes a Nop.
 void Asm::storeThroughReference(InstructionNode* store, InstructionNode* reference) {
     const std::uint32_t storeKind = store->value.kind;
     if (!optimizing || !isDroppedStore(storeKind) || isLinkTarget(store)) {
@@ -259,9 +260,13 @@ void Asm::storeThroughReference(InstructionNode* store, InstructionNode* referen
     const std::uint32_t kind = reference->value.kind;
     if (kind == Op::ReferenceVariable || kind == Op::ReferenceArgument ||
         kind == Op::ReferenceOuterVariable || kind == Op::ReferenceOuterArgument) {
-        const TPointer<Variable> place = localPlace(reference, Op::AssignPop);
         const TPointer<Variable> stored = localPlace(reference, storeKind);
-        retype(reference, Op::TouchLocal, place.get());
+        if (kind == Op::ReferenceVariable) {
+            retype(reference, Op::Nop, nullptr);
+        } else {
+            const TPointer<Variable> place = localPlace(reference, Op::AssignPop);
+            retype(reference, Op::TouchLocal, place.get());
+        }
         retype(store, Op::AssignLocalPop, stored.get());
         return;
     }

@@ -335,36 +335,35 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
 // once: the count it holds on the frame's array lets the loss check of a value that a local
 // holds see its keeper at the first link. Making it makes the slot; once made, only an
 // argument's slot can have gone since (through `arguments`).
-// A plain store to a local of the running frame, the common case, takes the short way.
+// Only an argument's slot, or a slot of an enclosing function, can be seen before the store
+// (through `arguments` or a closure): a local of the running frame gets no touch of its own.
 void instructionTouchLocal(InstructionContext* context, Variable* operand) {
-    const auto* fused = static_cast<VariableOperator22*>(operand);
-    if (fused->index2 == 0) {
-        ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
-        context->contextFunction->ownReference(false, fused->index);
-        return;
-    }
     const LocalPlace place(operand);
     TPointer<VariableArray> holder;
-    VariableArray& array = localArray(context, place, holder);
-    if (place.level != 0 || place.ofArguments) {
-        array.index(place.index);
-    }
+    localArray(context, place, holder).index(place.index);
     if (place.level == 0) {
         context->contextFunction->ownReference(place.ofArguments, place.index);
     }
 }
 
-// The slot is found again after a compound operation, which may run script code.
+// The frame's own reference is still made once: the count it holds on the frame's array lets
+// the loss check of a value that a local holds see its keeper at the first link. The slot is
+// found again after a compound operation, which may run script code.
 void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     if (fused->index2 == 0) {
+        VariableArray& array = ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
+        context->contextFunction->ownReference(false, fused->index);
         const TPointer<Variable> value = context->pop();
-        variableSlot(context, fused->index) = value.get();
+        array.index(fused->index) = value.get();
         return;
     }
     const LocalPlace place(operand);
     TPointer<VariableArray> holder;
     VariableArray& array = localArray(context, place, holder);
+    if (place.level == 0) {
+        context->contextFunction->ownReference(place.ofArguments, place.index);
+    }
     const TPointer<Variable> value = context->pop();
     if (place.operation == storePlain) {
         array.index(place.index) = value.get();

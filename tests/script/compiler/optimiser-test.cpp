@@ -57,17 +57,17 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"return i * j;", "LocalTimesLocal:1,0 Return"},
         {"return i * i;", "LocalSquare:0 Return"},
         {"i = j * j;", "AssignLocalSquare:0,1"},
-        {"i = i * j;", "TouchLocal:0,0 LocalTimesLocal:1,0 AssignLocalPop:0,0"},
+        {"i = i * j;", "Nop LocalTimesLocal:1,0 AssignLocalPop:0,0"},
         {"a = j;", "TouchLocal:0,1 Variable:1 AssignLocalPop:0,1"},
         {"a[i] = j;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop"},
         {"i = a[j] = b;",
-         "TouchLocal:0,0 Argument:0 Variable:1 ReferenceElement Argument:1 Assign AssignLocalPop:0,0"},
+         "Nop Argument:0 Variable:1 ReferenceElement Argument:1 Assign AssignLocalPop:0,0"},
         {"a[i] += j; a[j] -= 1;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop:0,1 "
                                   "Argument:0 Variable:1 TouchElement "
                                   "PushNumber:1 AssignElementPop:0,2"},
         {"++i;", "IncrementLocal:0"},
         {"i++;", "IncrementLocal:0"},
-        {"i += 2; i -= j;", "TouchLocal:0,0 PushNumber:2 AssignLocalPop:0,2 TouchLocal:0,0 Variable:1 "
+        {"i += 2; i -= j;", "Nop PushNumber:2 AssignLocalPop:0,2 Nop Variable:1 "
                             "AssignLocalPop:0,4"},
         {"b += 1;", "TouchLocal:1,1 PushNumber:1 AssignLocalPop:1,3"},
         {"var f = function () { i = 1; a -= 2; };",
@@ -80,13 +80,13 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"a.m = b.n;", "Argument:0 TouchMember:m Argument:1 Member:n AssignMemberPop:m"},
         {"a.m = i + 1;", "Argument:0 TouchMember:m Variable:0 PushNumber:1 Add AssignMemberPop:m"},
         {"a.m = i = j;", "Argument:0 TouchMember:m ReferenceVariable:0 Variable:1 Assign AssignMemberPop:m"},
-        {"i = a.m = j;", "TouchLocal:0,0 Argument:0 ReferenceMember:m Variable:1 Assign AssignLocalPop:0,0"},
+        {"i = a.m = j;", "Nop Argument:0 ReferenceMember:m Variable:1 Assign AssignLocalPop:0,0"},
         {"a.m += i;", "Argument:0 ReferenceMember:m Variable:0 AssignAddPop"},
-        {"i = {p: a + 1};", "TouchLocal:0,0 NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
+        {"i = {p: a + 1};", "Nop NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
                             "AssignMemberPop:p AssignLocalPop:0,0"},
         {"i + a.m = j;", "Variable:0 Argument:0 ReferenceMember:m Add Variable:1 AssignPop"},
         {"i = {p: a, q: {}};",
-         "TouchLocal:0,0 NewObject Duplicate TouchMember:p Argument:0 "
+         "Nop NewObject Duplicate TouchMember:p Argument:0 "
          "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignLocalPop:0,0"},
         {"a;", "Argument:0 Pop"},
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
