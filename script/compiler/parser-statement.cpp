@@ -1,5 +1,7 @@
 #include "script/compiler/parser.hpp"
 
+#include <array>
+
 namespace Nuvra::Script {
 
 void Parser::statement() {
@@ -202,6 +204,51 @@ void Parser::statementFor() {
     forCounting(name, declared);
 }
 
+namespace {
+
+// Kinds that need the loop body's block context: a break or continue, a call (a break in the
+// callee, or in code it splices in, acts on the loop around the call), a generator's yield, and
+// whatever keeps its state in the current block.
+bool needsBlock(std::uint32_t kind) {
+    switch (kind) {
+    case Op::Break:
+    case Op::Continue:
+    case Op::Call:
+    case Op::CallConstructor:
+    case Op::CallWithThis:
+    case Op::Apply:
+    case Op::CallMember:
+    case Op::CallGlobal:
+    case Op::TailCall:
+    case Op::TailCallConstructor:
+    case Op::TailCallWithThis:
+    case Op::TailApply:
+    case Op::TailCallMember:
+    case Op::TailCallGlobal:
+    case Op::Yield:
+    case Op::ForBegin:
+    case Op::ForInStart:
+    case Op::ForOfStart:
+    case Op::ForNext:
+    case Op::SwitchValue:
+    case Op::EnterFunction:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool anyNeedsBlock(const InstructionNode* first) {
+    for (const InstructionNode* node = first; node != nullptr; node = node->next) {
+        if (needsBlock(node->value.kind)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 // for (x in o) S, and "of" alike:
 //          ReferenceGlobal:x (a local: ReferenceVariable) ForBegin o ForInStart (of: ForOfStart)
 //          Jump>test
@@ -274,19 +321,72 @@ void Parser::forCounting(std::string firstName, bool declared) {
         step = condition.node();
     }
     link(toCondition, condition.node());
-    loopBody(step, whenFalse);
+    // Scanned before the body exists: the step and the condition are all that follows the jump.
+    const bool plainRounds = !anyNeedsBlock(toCondition->next);
+    loopBody(step, whenFalse, plainRounds ? toCondition : nullptr, &condition);
 }
 
 // Every loop body has its own block context, a single statement too, so that break and
-// continue in it act on this loop.
-void Parser::loopBody(InstructionNode* step, InstructionNode* exitJump) {
+// continue in it act on this loop. When optimising, a body that nothing can break out of runs
+// without one, and a counting loop whose step and condition make no call (`toCondition`, its
+// jump to the condition) keeps one block over all its rounds:
+//          init Jump>enter
+//   enter: EnterBlock SetBreak>end SetContinue>again Jump>cond
+//   again: EnterBlock SetBreak>end SetContinue>again    (continue leaves the block: re-enter)
+//   step:  next Pop ...
+//   cond:  cond JumpIfFalse>leave
+//   body:  S Jump>step
+//   leave: LeaveBlock
+//   end:   Label
+void Parser::loopBody(InstructionNode* step, InstructionNode* exitJump, InstructionNode* toCondition,
+                      const Asm::Anchor* condition) {
     InstructionNode* setBreak = enterLoop(step);
+    InstructionNode* setContinue = setBreak->next;
     blockOrStatement();
-    emit(Op::LeaveBlock);
+    const bool optimizing = assembler->isOptimizing();
+    const bool keepBlock = !optimizing || anyNeedsBlock(setContinue->next);
+    const bool blockPerRound = keepBlock && (!optimizing || toCondition == nullptr);
+    if (blockPerRound) {
+        emit(Op::LeaveBlock);
+    }
     emitJump(Op::Jump, step);
+    InstructionNode* leave = nullptr;
+    std::array<InstructionNode*, 2> entryBreaks{};
+    if (keepBlock && !blockPerRound) {
+        leave = emit(Op::LeaveBlock);
+        entryBreaks = enterOnce(toCondition, condition->node());
+    }
+    // Made last: a label is taken over by the instruction that follows it.
     InstructionNode* end = label();
-    link(setBreak, end);
-    link(exitJump, end);
+    link(exitJump, leave != nullptr ? leave : end);
+    if (blockPerRound) {
+        link(setBreak, end);
+        return;
+    }
+    for (InstructionNode* node : entryBreaks) {
+        if (node != nullptr) {
+            link(node, end);
+        }
+    }
+    for (InstructionNode* node : {setBreak->previous, setBreak, setContinue}) {
+        assembler->removeInstruction(node);
+    }
+}
+
+// The two entries of a counting loop's block, put after its jump to the condition (loopBody);
+// answers their break settings, for the caller to link.
+std::array<InstructionNode*, 2> Parser::enterOnce(InstructionNode* toCondition, InstructionNode* condition) {
+    InstructionNode* enter = emit(Op::EnterBlock);
+    InstructionNode* firstBreak = emitJump(Op::SetBreak);
+    InstructionNode* continueFirst = emitJump(Op::SetContinue);
+    emitJump(Op::Jump, condition);
+    InstructionNode* again = emit(Op::EnterBlock);
+    InstructionNode* againBreak = emitJump(Op::SetBreak);
+    link(emitJump(Op::SetContinue), again);
+    link(continueFirst, again);
+    assembler->moveNewestRunAfter(toCondition, enter);
+    link(toCondition, enter);
+    return {firstBreak, againBreak};
 }
 
 // switch (v) { case a: A case b: B default: D }:

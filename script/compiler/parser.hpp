@@ -8,6 +8,7 @@
 #include "script/runtime/value/variable-vm-function.hpp"
 #include "script/runtime/vm/instruction-kind.hpp"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -167,7 +168,9 @@ private:
     void forIteration(const std::string& name, bool declared, bool values);
     void forCounting(std::string firstName, bool declared);
     InstructionNode* enterLoop(InstructionNode* continueTarget);
-    void loopBody(InstructionNode* step, InstructionNode* exitJump);
+    void loopBody(InstructionNode* step, InstructionNode* exitJump, InstructionNode* toCondition = nullptr,
+                  const Asm::Anchor* condition = nullptr);
+    std::array<InstructionNode*, 2> enterOnce(InstructionNode* toCondition, InstructionNode* condition);
     void leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak);
     void statementSwitch();
     void statementTry();

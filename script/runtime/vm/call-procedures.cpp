@@ -32,7 +32,7 @@ struct Call {
     TPointer<Variable> thisValue;  // null: the callee decides (kinds 92, 97)
     TPointer<Variable> held;       // what keeps `arguments` alive: the array or apply's wrapper
     VariableArray* arguments = nullptr;
-    bool fillAll = false; // kinds 95 and 96 fill callee, arguments and variables always
+    bool fillAll = false; // kinds 95 and 96 fill callee and arguments always
 
     void findCallee(Variable* found) {
         callee = found;
@@ -109,7 +109,9 @@ void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, co
     }
     frame.callee = (flags & (hintYield | hintSelf)) != 0 ? &function : nullptr;
     frame.arguments = (flags & hintArguments) != 0 ? call.arguments : nullptr;
-    if ((flags & hintVariables) != 0) {
+    // A new variables array is seen only by code that uses locals, which the compiler marks: a
+    // call that fills everything skips it for a function without any.
+    if ((flags & function.hintFlags & hintVariables) != 0) {
         frame.variables = VariableArray::newVariable();
     } else {
         frame.variables.reset();

@@ -32,10 +32,6 @@ void ExecutiveContextPc::memoryPoolReset() {
     savedNext.reset();
 }
 
-bool ExecutiveContextPc::isFunctionContext() const {
-    return static_cast<const ExecutiveContextPc*>(functionContext) == this;
-}
-
 ExecutiveContextFunction::ExecutiveContextFunction() {
     for (auto* member : {&callee, &thisObject}) {
         member->setOwner(this);

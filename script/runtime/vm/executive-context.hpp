@@ -103,4 +103,8 @@ private:
     std::vector<TPointer<VariableReferenceObject>> variableReferences;
 };
 
+inline bool ExecutiveContextPc::isFunctionContext() const {
+    return static_cast<const ExecutiveContextPc*>(functionContext) == this;
+}
+
 } // namespace Nuvra::Script

@@ -25,12 +25,31 @@ void dropOwnReferences(ExecutiveContextPc& context) {
 // Function contexts on the stacks of all the thread's execution contexts.
 thread_local std::size_t threadFunctionContexts = 0;
 
+// Spare contexts kept per kind: enough for the calls and loops of a hot path.
+constexpr std::size_t spareLimit = 16;
+
+// A spare context of the kind, or a new one, pushed on `stack`.
+template <class T>
+T* pushSpareOrNew(std::vector<TPointer<T>>& spares, std::vector<TPointer<ExecutiveContextPc>>& stack) {
+    if (spares.empty()) {
+        T* context = T::newContext();
+        stack.emplace_back(context);
+        return context;
+    }
+    T* context = spares.back().get();
+    stack.emplace_back(context);
+    spares.pop_back();
+    return context;
+}
+
 } // namespace
 
 InstructionContext::InstructionContext() = default;
 
 // Members go in the reverse of their order, the value stack last.
 InstructionContext::~InstructionContext() {
+    spareBlocks.clear();
+    spareFrames.clear();
     returnValue.reset();
     trueValue.reset();
     falseValue.reset();
@@ -112,24 +131,41 @@ void InstructionContext::cutValueStack(std::size_t depth) {
 }
 
 ExecutiveContextPc* InstructionContext::pushBlock() {
-    ExecutiveContextPc* block = ExecutiveContextPc::newContext();
-    block->functionContext = contextPc != nullptr ? contextPc->functionContext : nullptr;
-    contextStack.emplace_back(block);
+    ExecutiveContextPc* const below = contextPc;
+    ExecutiveContextPc* block = pushSpareOrNew(spareBlocks, contextStack);
+    block->functionContext = below != nullptr ? below->functionContext : nullptr;
     followContextTop();
     return block;
 }
 
 ExecutiveContextFunction* InstructionContext::pushFunction() {
     checkFunctionRoom();
-    ExecutiveContextFunction* function = ExecutiveContextFunction::newContext();
-    contextStack.emplace_back(function);
+    ExecutiveContextFunction* function = pushSpareOrNew(spareFrames, contextStack);
     addFunctionContext();
     followContextTop();
     return function;
 }
 
 void InstructionContext::popContext() {
-    takeContext();
+    keepSpare(takeContext());
+}
+
+void InstructionContext::keepSpare(TPointer<ExecutiveContextPc> context) {
+    if (context->referenceCount != 1 || context->pointerXList != nullptr) {
+        return;
+    }
+    if (context->isFunctionContext()) {
+        if (spareFrames.size() < spareLimit) {
+            auto* frame = static_cast<ExecutiveContextFunction*>(context.get());
+            frame->memoryPoolReset();
+            spareFrames.emplace_back(frame);
+        }
+        return;
+    }
+    if (spareBlocks.size() < spareLimit) {
+        context->memoryPoolReset();
+        spareBlocks.push_back(std::move(context));
+    }
 }
 
 TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
@@ -140,7 +176,9 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     // popped one.
     if (contextPc == contextFunction) {
         leaveIncludedFiles(*contextFunction);
-        finishSplicedRuns(*contextFunction);
+        if (!contextFunction->splicedRuns.empty()) {
+            finishSplicedRuns(*contextFunction);
+        }
     }
     TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
     contextStack.pop_back();

@@ -161,8 +161,14 @@ private:
     const FunctionParent* outerLevel(std::uint32_t level) const;
     static Variable* newBooleanValue(TPointer<Variable>& shared, bool value);
 
+    // A context popped while nothing else holds it is cleared at once, as the pool would clear
+    // it, and kept for the next push: a call or a loop round then goes through no pool.
+    void keepSpare(TPointer<ExecutiveContextPc> context);
+
     TPointer<Variable> trueValue, falseValue;
     std::size_t functionContexts = 0;
+    std::vector<TPointer<ExecutiveContextPc>> spareBlocks;
+    std::vector<TPointer<ExecutiveContextFunction>> spareFrames;
 };
 
 // The slot of a global, made holding undefined when missing.

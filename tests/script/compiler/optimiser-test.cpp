@@ -60,8 +60,7 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"i = i * j;", "Nop LocalTimesLocal:1,0 AssignLocalPop:0,0"},
         {"a = j;", "TouchLocal:0,1 Variable:1 AssignLocalPop:0,1"},
         {"a[i] = j;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop"},
-        {"i = a[j] = b;",
-         "Nop Argument:0 Variable:1 ReferenceElement Argument:1 Assign AssignLocalPop:0,0"},
+        {"i = a[j] = b;", "Nop Argument:0 Variable:1 ReferenceElement Argument:1 Assign AssignLocalPop:0,0"},
         {"a[i] += j; a[j] -= 1;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop:0,1 "
                                   "Argument:0 Variable:1 TouchElement "
                                   "PushNumber:1 AssignElementPop:0,2"},
@@ -92,6 +91,27 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
          "EnterBlock SetBreak>@12 SetContinue>@6 JumpUnlessArgumentLess:0,3>@11 Jump>@9 LeaveBlock"},
+        // A loop body with nothing that could break out of it needs no block of its own; a
+        // counting loop whose step and condition make no call enters its block once.
+        {"for (i = 0; i < a; i++) { j = i; }",
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@19 Nop Variable:0 AssignLocalPop:1,0 Jump>@10"},
+        {"for (i = 0; i < a; i++) { g(); }", "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@10 EnterBlock "
+                                             "SetBreak>@27 SetContinue>@14 Jump>@18 "
+                                             "EnterBlock SetBreak>@27 SetContinue>@14 IncrementLocal:0 "
+                                             "Variable:0 Argument:0 Less JumpIfFalse>@26 "
+                                             "NewArgumentList CallGlobal:g Pop Jump>@17 LeaveBlock"},
+        {"for (i = 0; i < a; i++) { if (i == j) { break; } }",
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@10 EnterBlock SetBreak>@29 SetContinue>@14 "
+         "Jump>@18 "
+         "EnterBlock SetBreak>@29 SetContinue>@14 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@28 "
+         "Variable:0 Variable:1 Equal JumpIfFalse>@27 Break Jump>@17 LeaveBlock"},
+        {"for (i = 0; g(i); i++) { g(); }",
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@11 IncrementLocal:0 NewArgumentList Variable:0 "
+         "AppendArgument CallGlobal:g JumpIfFalse>@24 EnterBlock SetBreak>@24 SetContinue>@10 "
+         "NewArgumentList "
+         "CallGlobal:g Pop LeaveBlock Jump>@10"},
         {"return g(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:g"},
         {"return f(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:f"},
         {"return i(1);", "Variable:0 NewArgumentList PushNumber:1 AppendArgument TailCall"},

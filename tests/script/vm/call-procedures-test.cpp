@@ -118,6 +118,46 @@ TEST_F(CallProcedures, ConstructorResultsReplaceTheObjectUnlessUndefined) {
     }
 }
 
+namespace {
+
+// What the running frame was given, seen from inside the callee.
+struct FrameSeen {
+    bool callee = false;
+    bool arguments = false;
+    bool variables = false;
+};
+FrameSeen frameSeen;
+
+void noteFrame(InstructionContext* context, Variable*) {
+    const ExecutiveContextFunction& frame = context->currentFunction();
+    frameSeen = {!frame.callee.isNull(), !frame.arguments.isNull(), !frame.variables.isNull()};
+}
+
+} // namespace
+
+// A member call fills the callee and the arguments whatever the callee's flags (they keep both
+// alive for the call), and a variables array only for a function that uses locals.
+TEST_F(CallProcedures, MemberCallsFillLocalsOnlyForFunctionsWithLocals) {
+    setGlobal("o", VariableObject::newVariable());
+    for (const std::uint32_t flags : {0u, std::uint32_t{hintVariables}}) {
+        ProgramBuilder p;
+        p.named(Op::PushGlobal, "o");
+        p.named(Op::ReferenceMember, "m");
+        p.defineGlobal("f", flags, [&] { p.emitProcedure(noteFrame, nullptr); });
+        p.named(Op::PushGlobal, "f");
+        p.emit(Op::AssignPop);
+        p.named(Op::PushGlobal, "o");
+        p.arguments({1});
+        p.named(Op::CallMember, "m");
+        p.emit(Op::Pop);
+        frameSeen = {};
+        ASSERT_EQ(run(p), runStateFinished) << flags;
+        EXPECT_TRUE(frameSeen.callee) << flags;
+        EXPECT_TRUE(frameSeen.arguments) << flags;
+        EXPECT_EQ(frameSeen.variables, flags != 0) << flags;
+    }
+}
+
 TEST_F(CallProcedures, ArgumentsAreFilledOnlyWhenAsked) {
     ProgramBuilder p;
     p.defineGlobal("without", 0, [&] {

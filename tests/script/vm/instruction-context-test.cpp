@@ -119,3 +119,24 @@ TEST_F(InstructionContextTest, PooledContextsComeBackCleared) {
     EXPECT_EQ(held->pointerXList, nullptr);
     context->popContext();
 }
+
+// A context that something else still holds when it is popped (a suspended generator's frame)
+// stays as it was for that holder and is never handed out again.
+TEST_F(InstructionContextTest, HeldContextsAreNotReused) {
+    const TPointer<Variable> held(Variable::newVariable());
+    ExecutiveContextFunction* function = context->pushFunction();
+    function->thisObject = held.get();
+    const TPointer<ExecutiveContextPc> keeper(function);
+    ExecutiveContextPc* block = context->pushBlock();
+    InstructionNode target;
+    block->breakPc = &target;
+    const TPointer<ExecutiveContextPc> blockKeeper(block);
+    context->popContext();
+    context->popContext();
+    EXPECT_EQ(block->breakPc, &target);
+    EXPECT_EQ(function->thisObject.get(), held.get());
+    EXPECT_NE(context->pushFunction(), function);
+    EXPECT_NE(context->pushBlock(), block);
+    context->popContext();
+    context->popContext();
+}
