@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     const std::vector<Engine> peers{duk, mujs, lua};
     std::vector<Workload> workloads{{"startup", {duk}, 10}};
     for (const char* name : {"recursion", "loop-locals", "loop-globals", "properties", "methods", "strings",
-                             "arrays", "closures", "list-walk", "list-walks", "ring"}) {
+                             "arrays", "closures", "list-walk", "list-walks", "ring", "rings", "scheduler",
+                             "solver", "trees", "graph-loops", "json-parse"}) {
         workloads.push_back({name, peers, 1});
     }
     workloads.push_back({"buffer-bytes", {duk}, 1});

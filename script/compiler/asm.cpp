@@ -116,6 +116,13 @@ InstructionNode* currentTarget(const InstructionNode* instruction) {
     return field != nullptr ? *field : nullptr;
 }
 
+// The references an Assign whose value is dropped can store through without the object.
+bool isStoreReference(std::uint32_t kind) {
+    return kind == Op::ReferenceMember || kind == Op::ReferenceVariable || kind == Op::ReferenceArgument ||
+           kind == Op::ReferenceElement || kind == Op::ReferenceOuterVariable ||
+           kind == Op::ReferenceOuterArgument;
+}
+
 bool isProgramCounterKind(std::uint32_t kind) {
     const InstructionKind* row = findInstructionKind(kind);
     return row != nullptr && row->operand == OperandForm::Target;
@@ -323,13 +330,13 @@ void Asm::removeLast() {
 }
 
 void Asm::noteAssignTarget(InstructionNode* assign, InstructionNode* target) {
-    const bool member = target != nullptr && target->value.kind == Op::ReferenceMember;
-    memberAssign = member ? assign : nullptr;
-    memberTarget = member ? target : nullptr;
+    const bool reference = target != nullptr && isStoreReference(target->value.kind);
+    notedAssign = reference ? assign : nullptr;
+    notedTarget = reference ? target : nullptr;
 }
 
 void Asm::forgetAssignTarget(const InstructionNode* node) {
-    if (node == memberAssign || node == memberTarget) {
+    if (node == notedAssign || node == notedTarget) {
         noteAssignTarget(nullptr, nullptr);
     }
 }

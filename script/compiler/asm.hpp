@@ -79,12 +79,12 @@ public:
     void moveNewestRunAfter(InstructionNode* position, InstructionNode* first);
     // The node that stands for the newest instruction after the peephole rules.
     InstructionNode* optimize(InstructionNode* newest);
-    // The newest Assign and the instruction that made its target; when that is a member
-    // reference and the Assign's value is dropped, the store makes no reference object.
+    // The newest Assign and the instruction that made its target; when that is a reference to a
+    // member, a local, an argument or an element and the Assign's value is dropped, the store
+    // makes no reference object.
     void noteAssignTarget(InstructionNode* assign, InstructionNode* target);
-    // The same for an AssignPop made as it stands, through the member reference made before
-    // its value.
-    void storeThroughMember(InstructionNode* store, InstructionNode* reference);
+    // The same for an AssignPop made as it stands, through the reference made before its value.
+    void storeThroughReference(InstructionNode* store, InstructionNode* reference);
 
     // Called after every compilation: links are kept only while one text compiles.
     void emptyLinkMap();
@@ -120,8 +120,8 @@ private:
     std::unordered_multimap<InstructionNode*, InstructionNode*> jumpsTo;
     std::vector<Anchor*> anchors;
     // Set by noteAssignTarget; both are forgotten when either node goes.
-    InstructionNode* memberAssign = nullptr;
-    InstructionNode* memberTarget = nullptr;
+    InstructionNode* notedAssign = nullptr;
+    InstructionNode* notedTarget = nullptr;
 };
 
 } // namespace Nuvra::Script

@@ -3,6 +3,7 @@
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/vm/instruction-kind.hpp"
+#include "script/runtime/vm/variable-argument-level.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
@@ -65,6 +66,35 @@ Variable* numberSum(const Window& w) {
 }
 Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
+}
+
+// The stores whose answer is dropped that can go through a place without a reference object.
+bool isDroppedStore(std::uint32_t kind) {
+    return kind == Op::AssignPop || kind == Op::AssignAddPop || kind == Op::AssignSubtractPop;
+}
+
+// 1 for an add, 2 for a subtract, 0 for a plain store.
+std::uint32_t compoundOperation(std::uint32_t store) {
+    return store == Op::AssignAddPop ? 1 : store == Op::AssignSubtractPop ? 2 : 0;
+}
+
+// The operand of TouchLocal and AssignLocalPop: the index, then 1 for an argument, plus 2 times
+// the compound operation (1 add, 2 subtract), plus 8 times the closure level.
+Variable* localPlace(InstructionNode* reference, std::uint32_t store) {
+    const std::uint32_t kind = reference->value.kind;
+    const bool outer = kind == Op::ReferenceOuterVariable || kind == Op::ReferenceOuterArgument;
+    const bool argument = kind == Op::ReferenceArgument || kind == Op::ReferenceOuterArgument;
+    const std::uint32_t operation = compoundOperation(store);
+    std::uint32_t index = 0;
+    std::uint32_t level = 0;
+    if (outer) {
+        const auto* where = static_cast<VariableArgumentLevel*>(reference->value.operand.get());
+        index = where->index;
+        level = where->level;
+    } else {
+        index = indexOf(reference);
+    }
+    return VariableOperator22::newVariable(index, (argument ? 1 : 0) + operation * 2 + level * 8);
 }
 
 bool sameLocal(const Window& w) {
@@ -168,7 +198,7 @@ InstructionNode* Asm::optimize(InstructionNode* newest) {
     for (;;) {
         InstructionNode* result = fuse(newest);
         // Only an assignment whose value is dropped is tried again, as the newest instruction.
-        if (result == newest || result->value.kind != Op::AssignPop || newest->value.kind != Op::Pop) {
+        if (result == newest || !isDroppedStore(result->value.kind) || newest->value.kind != Op::Pop) {
             return result;
         }
         newest = result;
@@ -208,26 +238,51 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return w[oldest];
     }
-    if (newest == memberAssign && newest->value.kind == Op::AssignPop) {
-        InstructionNode* const reference = memberTarget;
+    if (newest == notedAssign && isDroppedStore(newest->value.kind)) {
+        InstructionNode* const reference = notedTarget;
         noteAssignTarget(nullptr, nullptr);
-        storeThroughMember(newest, reference);
+        storeThroughReference(newest, reference);
     }
     return newest;
 }
 
-// ReferenceMember m, the value, AssignPop -> TouchMember m, the value, AssignMemberPop m: no node
-// goes. The member is made where the reference was, the owner waits on the stack in its place,
-// and the store finds the member again as the reference would: whatever the value's code does
-// meanwhile, it cannot tell the two apart, and the reference object is never made.
-void Asm::storeThroughMember(InstructionNode* store, InstructionNode* reference) {
-    if (!optimizing || store->value.kind != Op::AssignPop || reference->value.kind != Op::ReferenceMember ||
-        isLinkTarget(store)) {
+// Reference r, the value, AssignPop -> Touch r, the value, Assign...Pop r: no node goes. The place
+// is made where the reference was, its owner (a member's or element's, with the key) waits on
+// the stack in its place, or is the frame's own array, and the store finds the place again as
+// the reference would: whatever the value's code does meanwhile, it cannot tell the two apart,
+// and the reference object is never made. A local of the running frame, which nothing can see
+// before the store, is made by the store, and its reference becomes a Nop.
+void Asm::storeThroughReference(InstructionNode* store, InstructionNode* reference) {
+    const std::uint32_t storeKind = store->value.kind;
+    if (!optimizing || !isDroppedStore(storeKind) || isLinkTarget(store)) {
         return;
     }
-    const TPointer<Variable> symbol = reference->value.operand;
-    retype(reference, Op::TouchMember, symbol.get());
-    retype(store, Op::AssignMemberPop, symbol.get());
+    const std::uint32_t kind = reference->value.kind;
+    if (kind == Op::ReferenceVariable || kind == Op::ReferenceArgument ||
+        kind == Op::ReferenceOuterVariable || kind == Op::ReferenceOuterArgument) {
+        const TPointer<Variable> stored = localPlace(reference, storeKind);
+        if (kind == Op::ReferenceVariable) {
+            retype(reference, Op::Nop, nullptr);
+        } else {
+            const TPointer<Variable> place = localPlace(reference, Op::AssignPop);
+            retype(reference, Op::TouchLocal, place.get());
+        }
+        retype(store, Op::AssignLocalPop, stored.get());
+        return;
+    }
+    if (kind == Op::ReferenceElement) {
+        const std::uint32_t operation = compoundOperation(storeKind);
+        const TPointer<Variable> compound =
+            operation != 0 ? VariableOperator22::newVariable(0, operation) : nullptr;
+        retype(reference, Op::TouchElement, nullptr);
+        retype(store, Op::AssignElementPop, compound.get());
+        return;
+    }
+    if (kind == Op::ReferenceMember && storeKind == Op::AssignPop) {
+        const TPointer<Variable> symbol = reference->value.operand;
+        retype(reference, Op::TouchMember, symbol.get());
+        retype(store, Op::AssignMemberPop, symbol.get());
+    }
 }
 
 } // namespace Nuvra::Script

@@ -161,8 +161,8 @@ void Parser::expressionTail(Operator op, Operator& next) {
         return;
     }
     // What an assignment stores through is the instruction just before its value.
-    InstructionNode* const target =
-        op.kind == Op::Assign ? assembler->getInstructionList()->getTail() : nullptr;
+    const bool store = op.kind == Op::Assign || op.kind == Op::AssignAdd || op.kind == Op::AssignSubtract;
+    InstructionNode* const target = store ? assembler->getInstructionList()->getTail() : nullptr;
     if (!expressionUnary()) {
         fail(CompileError::operandExpected);
     }
@@ -174,7 +174,7 @@ void Parser::expressionTail(Operator op, Operator& next) {
         next = after;
     }
     InstructionNode* const emitted = emit(op.kind);
-    if (op.kind == Op::Assign) {
+    if (store) {
         assembler->noteAssignTarget(emitted, target);
     }
 }
@@ -601,7 +601,7 @@ void Parser::objectMember() {
     InstructionNode* const reference = emit(Op::ReferenceMember, key);
     require(':', CompileError::colonExpected);
     requireExpression("value expected");
-    assembler->storeThroughMember(emit(Op::AssignPop), reference);
+    assembler->storeThroughReference(emit(Op::AssignPop), reference);
 }
 
 void Parser::arrayLiteral() {

@@ -155,6 +155,10 @@
     KIND(146, IncrementLocal, Fused)                                                                         \
     KIND(148, AssignAddPop, Fused)                                                                           \
     KIND(149, AssignSubtractPop, Fused)                                                                      \
+    KIND(150, TouchLocal, Fused)                                                                             \
+    KIND(151, AssignLocalPop, Fused)                                                                         \
+    KIND(152, TouchElement, Fused)                                                                           \
+    KIND(154, AssignElementPop, Fused)                                                                       \
     KIND(157, TouchMember, Fused)                                                                            \
     KIND(158, AssignMemberPop, Fused)                                                                        \
     KIND(160, NewObject, None)

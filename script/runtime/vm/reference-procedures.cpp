@@ -8,6 +8,7 @@
 #include "script/runtime/vm/block-procedures.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
+#include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
 
 namespace Nuvra::Script {
@@ -31,16 +32,18 @@ VariableArray& ownArray(InstructionContext* context,
     return *array;
 }
 
-VariableArray& outerArray(InstructionContext* context, Variable* operand, bool arguments,
-                          const char* message) {
-    const auto* level = static_cast<VariableArgumentLevel*>(operand);
-    const TPointer<VariableArray> array =
-        arguments ? context->getOuterArguments(level->level) : context->getOuterVariables(level->level);
+TPointer<VariableArray> outerArray(InstructionContext* context, std::uint32_t level, bool arguments,
+                                   const char* message) {
+    TPointer<VariableArray> array =
+        arguments ? context->getOuterArguments(level) : context->getOuterVariables(level);
     if (array == nullptr) {
         throw Error(message);
     }
-    // The closure chain keeps the array alive beyond this call.
-    return *array;
+    return array;
+}
+
+std::uint32_t levelOf(Variable* operand) {
+    return static_cast<VariableArgumentLevel*>(operand)->level;
 }
 
 void pushElementReference(InstructionContext* context, VariableArray& array, std::uint32_t index) {
@@ -60,6 +63,46 @@ void pushOwnReference(InstructionContext* context, bool ofArguments, const char*
              message)
         .index(index);
     context->push(context->contextFunction->ownReference(ofArguments, index));
+}
+
+// Where TouchLocal and AssignLocalPop go, from their operand: the index, then 1 for an argument,
+// plus 2 times the compound operation, plus 8 times the closure level (0: the running frame).
+struct LocalPlace {
+    std::uint32_t index;
+    bool ofArguments;
+    std::uint32_t operation;
+    std::uint32_t level;
+
+    explicit LocalPlace(Variable* operand) {
+        const auto* fused = static_cast<VariableOperator22*>(operand);
+        index = fused->index;
+        ofArguments = (fused->index2 & 1U) != 0;
+        operation = (fused->index2 >> 1U) & 3U;
+        level = fused->index2 >> 3U;
+    }
+};
+
+constexpr std::uint32_t storePlain = 0;
+constexpr std::uint32_t storeAdd = 1;
+
+// What a compound store (1 add, 2 subtract) puts in place of `old`.
+TPointer<Variable> combined(std::uint32_t operation, Variable* old, Variable* value) {
+    return operation == storeAdd ? old->operatorPlus(value) : newNumber(old->toNumber() - value->toNumber());
+}
+
+// The array that holds the place. An outer one is counted in `holder` while the store runs, as
+// the reference counted it; the running frame keeps its own.
+VariableArray& localArray(InstructionContext* context, const LocalPlace& place,
+                          TPointer<VariableArray>& holder) {
+    const char* message = place.ofArguments ? "arguments reference" : "variables reference";
+    if (place.level != 0) {
+        holder = outerArray(context, place.level, place.ofArguments, message);
+        return *holder;
+    }
+    return ownArray(context,
+                    place.ofArguments ? &ExecutiveContextFunction::arguments
+                                      : &ExecutiveContextFunction::variables,
+                    message);
 }
 
 std::uint32_t levelIndex(Variable* operand) {
@@ -238,21 +281,23 @@ void instructionVariable(InstructionContext* context, Variable* operand) {
 }
 
 void instructionReferenceOuterArgument(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, outerArray(context, operand, true, "arguments reference"),
+    pushElementReference(context, *outerArray(context, levelOf(operand), true, "arguments reference"),
                          levelIndex(operand));
 }
 
 void instructionOuterArgument(InstructionContext* context, Variable* operand) {
-    pushElement(context, outerArray(context, operand, true, "arguments symbol"), levelIndex(operand));
+    pushElement(context, *outerArray(context, levelOf(operand), true, "arguments symbol"),
+                levelIndex(operand));
 }
 
 void instructionReferenceOuterVariable(InstructionContext* context, Variable* operand) {
-    pushElementReference(context, outerArray(context, operand, false, "variables reference"),
+    pushElementReference(context, *outerArray(context, levelOf(operand), false, "variables reference"),
                          levelIndex(operand));
 }
 
 void instructionOuterVariable(InstructionContext* context, Variable* operand) {
-    pushElement(context, outerArray(context, operand, false, "variables symbol"), levelIndex(operand));
+    pushElement(context, *outerArray(context, levelOf(operand), false, "variables symbol"),
+                levelIndex(operand));
 }
 
 void instructionSelf(InstructionContext* context, Variable*) {
@@ -284,6 +329,73 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
     const TPointer<Variable> value = context->pop();
     const TPointer<Variable> object = context->pop();
     object->operatorReferenceOwnProperty(symbolOf(operand)) = value.get();
+}
+
+// The place is made at once, as the reference made it. A frame's own reference is still made
+// once: the count it holds on the frame's array lets the loss check of a value that a local
+// holds see its keeper at the first link. Making it makes the slot; once made, only an
+// argument's slot can have gone since (through `arguments`).
+// Only an argument's slot, or a slot of an enclosing function, can be seen before the store
+// (through `arguments` or a closure): a local of the running frame gets no touch of its own.
+void instructionTouchLocal(InstructionContext* context, Variable* operand) {
+    const LocalPlace place(operand);
+    TPointer<VariableArray> holder;
+    localArray(context, place, holder).index(place.index);
+    if (place.level == 0) {
+        context->contextFunction->ownReference(place.ofArguments, place.index);
+    }
+}
+
+// The frame's own reference is still made once: the count it holds on the frame's array lets
+// the loss check of a value that a local holds see its keeper at the first link. The slot is
+// found again after a compound operation, which may run script code.
+void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
+    const auto* fused = static_cast<VariableOperator22*>(operand);
+    if (fused->index2 == 0) {
+        VariableArray& array = ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
+        context->contextFunction->ownReference(false, fused->index);
+        const TPointer<Variable> value = context->pop();
+        array.index(fused->index) = value.get();
+        return;
+    }
+    const LocalPlace place(operand);
+    TPointer<VariableArray> holder;
+    VariableArray& array = localArray(context, place, holder);
+    if (place.level == 0) {
+        context->contextFunction->ownReference(place.ofArguments, place.index);
+    }
+    const TPointer<Variable> value = context->pop();
+    if (place.operation == storePlain) {
+        array.index(place.index) = value.get();
+        return;
+    }
+    const TPointer<Variable> result = combined(place.operation, array.index(place.index).get(), value.get());
+    array.index(place.index) = result.get();
+}
+
+void instructionTouchElement(InstructionContext* context, Variable*) {
+    // Both leave the stack first, as for the reference, so a failed place drops them at once.
+    TPointer<Variable> key = context->pop();
+    TPointer<Variable> object = context->pop();
+    VariableReferenceObject::keySlot(object.get(), key.get());
+    context->push(std::move(object));
+    context->push(std::move(key));
+}
+
+// The operand of a compound store holds its operation as the second number; the place is found
+// again for the store, as the reference found it.
+void instructionAssignElementPop(InstructionContext* context, Variable* operand) {
+    const TPointer<Variable> value = context->pop();
+    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> object = context->pop();
+    if (operand == nullptr) {
+        VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();
+        return;
+    }
+    const std::uint32_t operation = static_cast<VariableOperator22*>(operand)->index2;
+    const TPointer<Variable> result =
+        combined(operation, VariableReferenceObject::keySlot(object.get(), key.get()).get(), value.get());
+    VariableReferenceObject::keySlot(object.get(), key.get()) = result.get();
 }
 
 } // namespace Nuvra::Script

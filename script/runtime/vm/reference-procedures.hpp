@@ -42,6 +42,13 @@ void instructionDeleteMember(InstructionContext* context, Variable* operand);
 // second stores into the member found again, as the reference's store would.
 void instructionTouchMember(InstructionContext* context, Variable* operand);
 void instructionAssignMemberPop(InstructionContext* context, Variable* operand);
+// The same for a local or an argument (the operand: its index, then 1 for an argument): the
+// slot is made where the reference was and the frame's array is its owner meanwhile.
+void instructionTouchLocal(InstructionContext* context, Variable* operand);
+void instructionAssignLocalPop(InstructionContext* context, Variable* operand);
+// The same for an element: the owner and the key wait on the stack for the store.
+void instructionTouchElement(InstructionContext* context, Variable* operand);
+void instructionAssignElementPop(InstructionContext* context, Variable* operand);
 
 // The argument array of a call: compiled code always passes one; anything else raises
 // "parameter not an Array".

@@ -9,6 +9,7 @@
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/vm/block-procedures.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
+#include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/integer-operators.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/script-error.hpp"
@@ -146,6 +147,79 @@ template <ValueOperation operation, bool answer = true> void compoundAssign(Inst
     }
 }
 
+// A step between two numbers that a number constant takes itself: its procedure (checked against
+// the instruction's, so that a node re-used for another procedure never matches) and its answer.
+struct NumberStep {
+    InstructionProcedure procedure = nullptr;
+    double result = 0;
+    bool isRelation = false;
+};
+
+NumberStep numberStep(std::uint32_t kind, double x, double y) {
+    switch (kind) {
+    case Op::Add:
+        return {instructionAdd, x + y};
+    case Op::Subtract:
+        return {instructionSubtract, x - y};
+    case Op::Multiply:
+        return {instructionMultiply, x * y};
+    case Op::Divide:
+        return {instructionDivide, x / y};
+    case Op::Modulo:
+        return {instructionModulo, floatRemainder(x, y)};
+    case Op::Equal:
+        return {instructionEqual, double(x == y), true};
+    case Op::StrictEqual:
+        return {instructionStrictEqual, double(x == y), true};
+    case Op::NotEqual:
+        return {instructionNotEqual, double(x != y), true};
+    case Op::StrictNotEqual:
+        return {instructionStrictNotEqual, double(x != y), true};
+    case Op::Less:
+        return {instructionLess, double(x < y), true};
+    case Op::LessOrEqual:
+        return {instructionLessOrEqual, double(x <= y), true};
+    case Op::Greater:
+        return {instructionGreater, double(x > y), true};
+    case Op::GreaterOrEqual:
+        return {instructionGreaterOrEqual, double(x >= y), true};
+    default:
+        return {};
+    }
+}
+
+// A number constant followed by arithmetic or a comparison, with a number on top of the stack,
+// takes that step itself: the constant is never pushed and popped again, and a spare number on
+// top takes the result in place. Between two numbers the steps can neither fail nor run script
+// code, so nothing else can tell.
+bool takeConstantStep(InstructionContext* context, double constant) {
+    InstructionNode* const next = context->nextPc;
+    if (next == nullptr || context->valueStack.empty()) {
+        return false;
+    }
+    TPointer<Variable>& top = context->valueStack.back();
+    if (!isVariable<VariableNumber>(top.get())) {
+        return false;
+    }
+    const NumberStep step =
+        numberStep(next->value.kind, static_cast<VariableNumber*>(top.get())->value, constant);
+    if (step.procedure == nullptr || step.procedure != next->value.procedure) {
+        return false;
+    }
+    context->nextPc = nextInstruction(next);
+    if (step.isRelation) {
+        context->pop();
+        if (!takeTestingJump(context, step.result != 0)) {
+            pushBoolean(context, step.result != 0);
+        }
+    } else if (isSpareNumber(top)) {
+        static_cast<VariableNumber*>(top.get())->value = canonicalNumber(step.result);
+    } else {
+        top = newNumber(step.result);
+    }
+    return true;
+}
+
 } // namespace
 
 VariableReferenceObject* asReference(InstructionContext*, Variable* value, const char* message) {
@@ -164,7 +238,10 @@ void instructionPushGlobal(InstructionContext* context, Variable* operand) {
 }
 
 void instructionPushConstant(InstructionContext* context, Variable* operand) {
-    context->push(operand);
+    if (!isVariable<VariableNumber>(operand) ||
+        !takeConstantStep(context, static_cast<VariableNumber*>(operand)->value)) {
+        context->push(operand);
+    }
 }
 
 void instructionMember(InstructionContext* context, Variable* operand) {

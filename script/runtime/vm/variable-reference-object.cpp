@@ -36,17 +36,33 @@ VariableReferenceObject* VariableReferenceObject::newElement(Variable* owner, st
     return reference;
 }
 
+namespace {
+
+// A number held as a key never changes, so the element it names is kept by its index: no key to
+// hold and no conversion on every use.
+bool isElementKey(Variable* owner, Variable* key, std::uint32_t& index) {
+    return isVariable<VariableArray>(owner) && isVariable<VariableNumber>(key) && keyToIndex(key, index);
+}
+
+} // namespace
+
 VariableReferenceObject* VariableReferenceObject::newKey(Variable* owner, Variable* key) {
-    // A number held as a key never changes, so the element it names is kept by its index: no
-    // key to hold and no conversion on every use.
     std::uint32_t index = 0;
-    if (isVariable<VariableArray>(owner) && isVariable<VariableNumber>(key) && keyToIndex(key, index)) {
+    if (isElementKey(owner, key, index)) {
         return newElement(owner, index);
     }
     owner->operatorReferenceIndex(key);
     VariableReferenceObject* reference = make(owner, Place::key);
     reference->key = key;
     return reference;
+}
+
+TPointerX<Variable>& VariableReferenceObject::keySlot(Variable* owner, Variable* key) {
+    std::uint32_t index = 0;
+    if (isElementKey(owner, key, index)) {
+        return static_cast<VariableArray*>(owner)->index(index);
+    }
+    return owner->operatorReferenceIndex(key);
 }
 
 TPointerX<Variable>& VariableReferenceObject::slot() {

@@ -27,6 +27,8 @@ public:
     static VariableReferenceObject* newProperty(Variable* owner, Symbol symbol);
     static VariableReferenceObject* newElement(Variable* owner, std::uint32_t index);
     static VariableReferenceObject* newKey(Variable* owner, Variable* key);
+    // The place that a reference made by newKey finds on every use.
+    static TPointerX<Variable>& keySlot(Variable* owner, Variable* key);
 
     bool isElementOf(const Variable* array, std::uint32_t index) const {
         return place == Place::element && owner.get() == array && symbolOrIndex == index;

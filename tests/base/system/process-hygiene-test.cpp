@@ -11,6 +11,7 @@
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/eventfd.h>
@@ -25,6 +26,15 @@ using namespace Zelo::Kor::System;
 namespace {
 
 // Our children that have ended but were never waited for.
+// Any process of the machine may end between the listing and the read: its entry then reads as
+// empty instead of failing the test.
+std::string readProcessStat(const std::string& id) {
+    std::ifstream in("/proc/" + id + "/stat");
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 std::vector<pid_t> zombieChildren() {
     std::vector<pid_t> zombies;
     DIR* proc = opendir("/proc");
@@ -35,7 +45,7 @@ std::vector<pid_t> zombieChildren() {
         if (!std::isdigit(static_cast<unsigned char>(entry->d_name[0]))) {
             continue;
         }
-        std::string stat = TemporaryFolder::read(std::string("/proc/") + entry->d_name + "/stat");
+        const std::string stat = readProcessStat(entry->d_name);
         size_t end = stat.rfind(')');
         if (end == std::string::npos || end + 4 >= stat.size()) {
             continue;

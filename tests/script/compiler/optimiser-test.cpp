@@ -57,26 +57,36 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"return i * j;", "LocalTimesLocal:1,0 Return"},
         {"return i * i;", "LocalSquare:0 Return"},
         {"i = j * j;", "AssignLocalSquare:0,1"},
-        {"i = i * j;", "ReferenceVariable:0 LocalTimesLocal:1,0 AssignPop"},
+        {"i = i * j;", "Nop LocalTimesLocal:1,0 AssignLocalPop:0,0"},
+        {"a = j;", "TouchLocal:0,1 Variable:1 AssignLocalPop:0,1"},
+        {"a[i] = j;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop"},
+        {"i = a[j] = b;", "Nop Argument:0 Variable:1 ReferenceElement Argument:1 Assign AssignLocalPop:0,0"},
+        {"a[i] += j; a[j] -= 1;", "Argument:0 Variable:0 TouchElement Variable:1 AssignElementPop:0,1 "
+                                  "Argument:0 Variable:1 TouchElement "
+                                  "PushNumber:1 AssignElementPop:0,2"},
         {"++i;", "IncrementLocal:0"},
         {"i++;", "IncrementLocal:0"},
-        {"i += 2; i -= j;", "ReferenceVariable:0 PushNumber:2 AssignAddPop ReferenceVariable:0 Variable:1 "
-                            "AssignSubtractPop"},
+        {"i += 2; i -= j;", "Nop PushNumber:2 AssignLocalPop:0,2 Nop Variable:1 "
+                            "AssignLocalPop:0,4"},
+        {"b += 1;", "TouchLocal:1,1 PushNumber:1 AssignLocalPop:1,3"},
+        {"var f = function () { i = 1; a -= 2; };",
+         "ReferenceVariable:2 Function>@9-@18/h10 Jump>@19 Nop TouchLocal:0,8 PushNumber:1 "
+         "AssignLocalPop:0,8 "
+         "TouchLocal:0,9 PushNumber:2 AssignLocalPop:0,13 PushUndefined Return Nop AssignPop"},
         {"x = i += 2;", "ReferenceGlobal:x ReferenceVariable:0 PushNumber:2 AssignAdd AssignPop"},
         {"i;", "Nop"},
         {"a.m = i;", "Argument:0 TouchMember:m Variable:0 AssignMemberPop:m"},
         {"a.m = b.n;", "Argument:0 TouchMember:m Argument:1 Member:n AssignMemberPop:m"},
         {"a.m = i + 1;", "Argument:0 TouchMember:m Variable:0 PushNumber:1 Add AssignMemberPop:m"},
         {"a.m = i = j;", "Argument:0 TouchMember:m ReferenceVariable:0 Variable:1 Assign AssignMemberPop:m"},
-        {"i = a.m = j;", "ReferenceVariable:0 Argument:0 ReferenceMember:m Variable:1 Assign AssignPop"},
+        {"i = a.m = j;", "Nop Argument:0 ReferenceMember:m Variable:1 Assign AssignLocalPop:0,0"},
         {"a.m += i;", "Argument:0 ReferenceMember:m Variable:0 AssignAddPop"},
-        {"i = {p: a + 1};",
-         "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
-         "AssignMemberPop:p AssignPop"},
+        {"i = {p: a + 1};", "Nop NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
+                            "AssignMemberPop:p AssignLocalPop:0,0"},
         {"i + a.m = j;", "Variable:0 Argument:0 ReferenceMember:m Add Variable:1 AssignPop"},
         {"i = {p: a, q: {}};",
-         "ReferenceVariable:0 NewObject Duplicate TouchMember:p Argument:0 "
-         "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignPop"},
+         "Nop NewObject Duplicate TouchMember:p Argument:0 "
+         "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignLocalPop:0,0"},
         {"a;", "Argument:0 Pop"},
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
@@ -84,21 +94,21 @@ TEST_F(OptimiserTest, FunctionRules) {
         // A loop body with nothing that could break out of it needs no block of its own; a
         // counting loop whose step and condition make no call enters its block once.
         {"for (i = 0; i < a; i++) { j = i; }",
-         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
-         "JumpIfFalse>@19 ReferenceVariable:1 Variable:0 AssignPop Jump>@10"},
-        {"for (i = 0; i < a; i++) { g(); }", "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@10 EnterBlock "
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
+         "JumpIfFalse>@19 Nop Variable:0 AssignLocalPop:1,0 Jump>@10"},
+        {"for (i = 0; i < a; i++) { g(); }", "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@10 EnterBlock "
                                              "SetBreak>@27 SetContinue>@14 Jump>@18 "
                                              "EnterBlock SetBreak>@27 SetContinue>@14 IncrementLocal:0 "
                                              "Variable:0 Argument:0 Less JumpIfFalse>@26 "
                                              "NewArgumentList CallGlobal:g Pop Jump>@17 LeaveBlock"},
         {"for (i = 0; i < a; i++) { if (i == j) { break; } }",
-         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@10 EnterBlock SetBreak>@29 SetContinue>@14 "
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@10 EnterBlock SetBreak>@29 SetContinue>@14 "
          "Jump>@18 "
          "EnterBlock SetBreak>@29 SetContinue>@14 IncrementLocal:0 Variable:0 Argument:0 Less "
          "JumpIfFalse>@28 "
          "Variable:0 Variable:1 Equal JumpIfFalse>@27 Break Jump>@17 LeaveBlock"},
         {"for (i = 0; g(i); i++) { g(); }",
-         "ReferenceVariable:0 PushNumber:0 AssignPop Jump>@11 IncrementLocal:0 NewArgumentList Variable:0 "
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@11 IncrementLocal:0 NewArgumentList Variable:0 "
          "AppendArgument CallGlobal:g JumpIfFalse>@24 EnterBlock SetBreak>@24 SetContinue>@10 "
          "NewArgumentList "
          "CallGlobal:g Pop LeaveBlock Jump>@10"},
