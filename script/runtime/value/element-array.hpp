@@ -40,6 +40,8 @@ public:
         const Page* page = findPage(index >> pageBits);
         return page != nullptr ? page->slots[index & pageMask].get() : nullptr;
     }
+    // The value at i when i is below the length and its page is made; null otherwise (a hole).
+    Variable* valueBelowLength(std::uint32_t index) const { return index < used ? valueAt(index) : nullptr; }
     // Removes element i, moving the later ones down; false (and no change) past the end.
     bool remove(std::uint32_t index);
     // Empties every slot in use; the pages stay.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "script/runtime/value/element-array.hpp"
+#include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable.hpp"
+
+#include <cmath>
 
 namespace Nuvra::Script {
 
@@ -47,5 +50,20 @@ private:
 // An element index from a key value: false for NaN, the infinities, a set sign bit and any
 // number whose index would not fit the array's 32-bit length.
 bool keyToIndex(Variable* key, std::uint32_t& index);
+
+// The element at a number key below the length of a plain array, found without the general
+// rules' calls; null wherever they must run (another value or key, a hole).
+inline Variable* plainElement(Variable* object, Variable* key) {
+    if (!isVariable<VariableArray>(object) || !isVariable<VariableNumber>(key)) {
+        return nullptr;
+    }
+    const double x = static_cast<VariableNumber*>(key)->value;
+    const ElementArray& elements = static_cast<VariableArray*>(object)->value;
+    // A NaN fails the comparison; a negative zero is left to the general rules.
+    if (std::signbit(x) || !(x < elements.length())) {
+        return nullptr;
+    }
+    return elements.valueAt(static_cast<std::uint32_t>(x));
+}
 
 } // namespace Nuvra::Script

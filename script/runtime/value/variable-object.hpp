@@ -20,6 +20,13 @@ public:
     String getType() override;
 };
 
+// The own property slot of a plain object, found without a virtual call; null wherever the
+// general rules must run (another value, a property it does not hold itself).
+inline TPointerX<Variable>* plainOwnSlot(Variable* object, Symbol symbol) {
+    return isVariable<VariableObject>(object) ? static_cast<VariableObject*>(object)->properties.find(symbol)
+                                              : nullptr;
+}
+
 // Calls the `toString` found along the chain of `value` when it is a function; else the
 // fallback text.
 String textThroughToString(Variable* value, Variable* found, const char* fallback);

@@ -7,6 +7,7 @@
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/vm/block-procedures.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
+#include "script/runtime/vm/value-procedures.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
@@ -21,9 +22,10 @@ void store(InstructionContext* context, Variable* target, Variable* value) {
     asReference(context, target, errorNotAssignable)->store(value);
 }
 
+using OwnArray = TPointerX<VariableArray> ExecutiveContextFunction::*;
+
 // The argument or local-variable array of the running function, or the script error of its kind.
-VariableArray& ownArray(InstructionContext* context,
-                        TPointerX<VariableArray> ExecutiveContextFunction::*member, const char* message) {
+VariableArray& ownArray(InstructionContext* context, OwnArray member, const char* message) {
     VariableArray* array =
         context->contextFunction != nullptr ? (context->contextFunction->*member).get() : nullptr;
     if (array == nullptr) {
@@ -44,6 +46,48 @@ TPointer<VariableArray> outerArray(InstructionContext* context, std::uint32_t le
 
 std::uint32_t levelOf(Variable* operand) {
     return static_cast<VariableArgumentLevel*>(operand)->level;
+}
+
+// The value an argument or local of the running frame holds, or null where the read must make
+// its slot first.
+Variable* ownValue(const InstructionContext* context, OwnArray member, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    if (function == nullptr) {
+        return nullptr;
+    }
+    const VariableArray* array = (function->*member).get();
+    return array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+}
+
+// Kept out of line, so that the common read stays a short leaf.
+[[gnu::noinline]] void pushMadeSlot(InstructionContext* context, OwnArray member, const char* message,
+                                    std::uint32_t index) {
+    context->push(ownArray(context, member, message).index(index).get());
+}
+
+// A plain object in a local whose own property the next instruction reads gives that property
+// at once: the object itself is never pushed, counted and popped.
+[[gnu::noinline]] void pushValueOrMember(InstructionContext* context, Variable* value,
+                                         InstructionNode* next) {
+    if (const TPointerX<Variable>* own = plainOwnSlot(value, symbolOf(next->value.operand.get()))) {
+        context->nextPc = nextInstruction(next);
+        value = own->get();
+    }
+    context->push(value);
+}
+
+void pushOwnValue(InstructionContext* context, OwnArray member, const char* message, std::uint32_t index) {
+    Variable* value = ownValue(context, member, index);
+    if (value == nullptr) [[unlikely]] {
+        pushMadeSlot(context, member, message, index);
+        return;
+    }
+    InstructionNode* const next = context->nextPc;
+    if (next != nullptr && next->value.procedure == instructionMember) {
+        pushValueOrMember(context, value, next);
+        return;
+    }
+    context->push(value);
 }
 
 void pushElementReference(InstructionContext* context, VariableArray& array, std::uint32_t index) {
@@ -171,7 +215,8 @@ void instructionStoreReference(InstructionContext* context, Variable*) {
 void instructionElement(InstructionContext* context, Variable*) {
     const TPointer<Variable> key = context->pop();
     const TPointer<Variable> object = context->pop();
-    context->push(object->operatorIndex(key.get()));
+    Variable* element = plainElement(object.get(), key.get());
+    context->push(element != nullptr ? element : object->operatorIndex(key.get()));
 }
 
 void instructionNewArray(InstructionContext* context, Variable*) {
@@ -269,7 +314,7 @@ void instructionReferenceArgument(InstructionContext* context, Variable* operand
 }
 
 void instructionArgument(InstructionContext* context, Variable* operand) {
-    context->push(argumentSlot(context, indexOf(operand)).get());
+    pushOwnValue(context, &ExecutiveContextFunction::arguments, "arguments symbol", indexOf(operand));
 }
 
 void instructionReferenceVariable(InstructionContext* context, Variable* operand) {
@@ -277,7 +322,7 @@ void instructionReferenceVariable(InstructionContext* context, Variable* operand
 }
 
 void instructionVariable(InstructionContext* context, Variable* operand) {
-    context->push(variableSlot(context, indexOf(operand)).get());
+    pushOwnValue(context, &ExecutiveContextFunction::variables, "variables symbol", indexOf(operand));
 }
 
 void instructionReferenceOuterArgument(InstructionContext* context, Variable* operand) {

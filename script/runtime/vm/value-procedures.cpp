@@ -6,6 +6,7 @@
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-number.hpp"
+#include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
 #include "script/runtime/vm/block-procedures.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
@@ -244,7 +245,12 @@ void instructionPushConstant(InstructionContext* context, Variable* operand) {
     }
 }
 
+// A plain object's own property takes the object's place on the stack directly.
 void instructionMember(InstructionContext* context, Variable* operand) {
+    if (const TPointerX<Variable>* own = plainOwnSlot(context->top(), symbolOf(operand))) {
+        context->valueStack.back() = own->get();
+        return;
+    }
     const TPointer<Variable> object = context->pop();
     context->push(object->operatorReference(symbolOf(operand)));
 }
