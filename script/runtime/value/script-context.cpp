@@ -5,6 +5,7 @@
 #include "script/runtime/value/variable-associative-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-function.hpp"
+#include "script/runtime/value/variable-null.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
@@ -96,6 +97,9 @@ constexpr std::array<std::pair<Symbol XContext::*, const char*>, 15> builtInName
 XValueUndefined& undefinedHolder() {
     return threadSingleton<XValueUndefined>();
 }
+XValueNull& nullHolder() {
+    return threadSingleton<XValueNull>();
+}
 XValueHolder& globalHolder() {
     return threadSingleton<XGlobalObject>();
 }
@@ -142,6 +146,9 @@ XContext& getContext() {
 TPointerX<Variable>& getValueUndefined() {
     return undefinedHolder().value;
 }
+TPointerX<Variable>& getValueNull() {
+    return nullHolder().value;
+}
 TPointerX<Variable>& getGlobalObject() {
     return globalHolder().value;
 }
@@ -185,6 +192,8 @@ void resetScriptContext() {
     getSymbolList().clear();
     undefinedHolder().value = Variable::newVariable();
     undefinedHolder().counted = undefinedHolder().value.get();
+    nullHolder().value = VariableNull::newVariable();
+    nullHolder().counted = nullHolder().value.get();
     globalHolder().value = VariableObject::newVariable();
     getContext().init();
 }
@@ -194,6 +203,8 @@ void releaseScriptContext() {
     globalHolder().value.reset();
     undefinedHolder().value.reset();
     undefinedHolder().counted.reset();
+    nullHolder().value.reset();
+    nullHolder().counted.reset();
     getSymbolList().clear();
 }
 

@@ -61,9 +61,13 @@ class XValueUndefined : public XValueHolder {
 public:
     TPointer<Variable> counted;
 };
+class XValueNull : public XValueUndefined {};
 
 XContext& getContext();
 TPointerX<Variable>& getValueUndefined();
+// The thread's one null, kept by a count like the shared undefined: a null literal pushes it
+// instead of making a value that every object holding it must later drop.
+TPointerX<Variable>& getValueNull();
 TPointerX<Variable>& getGlobalObject();
 
 TPointerX<Prototype>* getPrototypeString();
