@@ -97,9 +97,6 @@ constexpr std::array<std::pair<Symbol XContext::*, const char*>, 15> builtInName
 XValueUndefined& undefinedHolder() {
     return threadSingleton<XValueUndefined>();
 }
-XValueNull& nullHolder() {
-    return threadSingleton<XValueNull>();
-}
 XValueHolder& globalHolder() {
     return threadSingleton<XGlobalObject>();
 }
@@ -147,7 +144,7 @@ TPointerX<Variable>& getValueUndefined() {
     return undefinedHolder().value;
 }
 TPointerX<Variable>& getValueNull() {
-    return nullHolder().value;
+    return undefinedHolder().nullValue;
 }
 TPointerX<Variable>& getGlobalObject() {
     return globalHolder().value;
@@ -192,8 +189,8 @@ void resetScriptContext() {
     getSymbolList().clear();
     undefinedHolder().value = Variable::newVariable();
     undefinedHolder().counted = undefinedHolder().value.get();
-    nullHolder().value = VariableNull::newVariable();
-    nullHolder().counted = nullHolder().value.get();
+    undefinedHolder().nullValue = VariableNull::newVariable();
+    undefinedHolder().nullCounted = undefinedHolder().nullValue.get();
     globalHolder().value = VariableObject::newVariable();
     getContext().init();
 }
@@ -203,8 +200,8 @@ void releaseScriptContext() {
     globalHolder().value.reset();
     undefinedHolder().value.reset();
     undefinedHolder().counted.reset();
-    nullHolder().value.reset();
-    nullHolder().counted.reset();
+    undefinedHolder().nullValue.reset();
+    undefinedHolder().nullCounted.reset();
     getSymbolList().clear();
 }
 

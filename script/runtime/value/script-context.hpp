@@ -56,12 +56,16 @@ public:
 
 class XGlobalObject : public XValueHolder {};
 // Holes and new members hold the undefined value itself rather than one made for them; the
-// count keeps it, so that none of its many links has to look for a keeper when it goes.
+// count keeps it, so that none of its many links has to look for a keeper when it goes. The
+// thread's one null is kept beside it in the same way.
 class XValueUndefined : public XValueHolder {
 public:
     TPointer<Variable> counted;
+    TPointerX<Variable> nullValue;
+    TPointer<Variable> nullCounted;
+
+    XValueUndefined() { nullValue.setOwner(this); }
 };
-class XValueNull : public XValueUndefined {};
 
 XContext& getContext();
 TPointerX<Variable>& getValueUndefined();

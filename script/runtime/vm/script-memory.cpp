@@ -44,7 +44,7 @@ template <typename... Types> void registerPools() {
 } // namespace
 
 void initScriptMemory() {
-    registerSingletons<SymbolList, XValueUndefined, XValueNull, XContext, XGlobalObject>();
+    registerSingletons<SymbolList, XValueUndefined, XContext, XGlobalObject>();
     // The machine's own structures, then the values, the script function last: the newest
     // typed pool is the first destroyed and its objects may hold any of the others.
     registerPools<InstructionList, InstructionContext, ExecutiveContextPc, ExecutiveContextFunction,
