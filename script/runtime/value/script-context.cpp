@@ -5,6 +5,7 @@
 #include "script/runtime/value/variable-associative-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-function.hpp"
+#include "script/runtime/value/variable-null.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
@@ -142,6 +143,9 @@ XContext& getContext() {
 TPointerX<Variable>& getValueUndefined() {
     return undefinedHolder().value;
 }
+TPointerX<Variable>& getValueNull() {
+    return undefinedHolder().nullValue;
+}
 TPointerX<Variable>& getGlobalObject() {
     return globalHolder().value;
 }
@@ -185,6 +189,8 @@ void resetScriptContext() {
     getSymbolList().clear();
     undefinedHolder().value = Variable::newVariable();
     undefinedHolder().counted = undefinedHolder().value.get();
+    undefinedHolder().nullValue = VariableNull::newVariable();
+    undefinedHolder().nullCounted = undefinedHolder().nullValue.get();
     globalHolder().value = VariableObject::newVariable();
     getContext().init();
 }
@@ -194,6 +200,8 @@ void releaseScriptContext() {
     globalHolder().value.reset();
     undefinedHolder().value.reset();
     undefinedHolder().counted.reset();
+    undefinedHolder().nullValue.reset();
+    undefinedHolder().nullCounted.reset();
     getSymbolList().clear();
 }
 

@@ -56,14 +56,22 @@ public:
 
 class XGlobalObject : public XValueHolder {};
 // Holes and new members hold the undefined value itself rather than one made for them; the
-// count keeps it, so that none of its many links has to look for a keeper when it goes.
+// count keeps it, so that none of its many links has to look for a keeper when it goes. The
+// thread's one null is kept beside it in the same way.
 class XValueUndefined : public XValueHolder {
 public:
     TPointer<Variable> counted;
+    TPointerX<Variable> nullValue;
+    TPointer<Variable> nullCounted;
+
+    XValueUndefined() { nullValue.setOwner(this); }
 };
 
 XContext& getContext();
 TPointerX<Variable>& getValueUndefined();
+// The thread's one null, kept by a count like the shared undefined: a null literal pushes it
+// instead of making a value that every object holding it must later drop.
+TPointerX<Variable>& getValueNull();
 TPointerX<Variable>& getGlobalObject();
 
 TPointerX<Prototype>* getPrototypeString();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 namespace Nuvra::Script {
 
@@ -25,8 +27,16 @@ public:
     Symbol getLastSymbol() const { return lastSymbol; }
 
 private:
+    // Names are looked up on every member access by a computed key: hashing beats the
+    // unit-by-unit comparisons of an ordered tree.
+    struct TextHash {
+        std::size_t operator()(const String& text) const noexcept {
+            return std::hash<std::string_view>()(std::string_view(text.data(), text.length()));
+        }
+    };
+
     Symbol lastSymbol = 0;
-    std::map<String, Symbol> symbols;
+    std::unordered_map<String, Symbol, TextHash> symbols;
     std::map<Symbol, String> mirror;
 };
 

@@ -11,6 +11,7 @@
 #include "script/runtime/value/variable-native-vm-function.hpp"
 #include "script/runtime/value/variable-null.hpp"
 #include "script/runtime/value/variable-number.hpp"
+#include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/value/variable-vm-function.hpp"
 
@@ -201,8 +202,16 @@ bool Variable::isEqual(Variable* right) {
     if (variableType == right->variableType) {
         return isEqualSameClass(this, right);
     }
-    if ((isUndefined() || isNull()) && (right->isUndefined() || right->isNull())) {
+    const bool leftEmpty = isUndefined() || isNull();
+    const bool rightEmpty = right->isUndefined() || right->isNull();
+    if (leftEmpty && rightEmpty) {
         return true;
+    }
+    // A plain object is no string and its number is NaN: against null or undefined (a test
+    // for a missing link) the answer is known without the conversions.
+    if ((leftEmpty && isVariable<VariableObject>(right)) ||
+        (rightEmpty && isVariable<VariableObject>(this))) {
+        return false;
     }
     if (isString() && right->isString()) {
         return equalTexts(toString(), right->toString());
@@ -249,6 +258,20 @@ bool isFunctionValue(const Variable* value) {
 }
 
 Variable* findPropertyInPrototypeChain(Symbol symbol, Variable* start) {
+    // Most chains start at a plain object (a constructor's prototype holding the methods): its
+    // own members are searched without the virtual calls of the general walk, which then goes
+    // on from the next link as it would have.
+    if (isVariable<VariableObject>(start)) {
+        auto* object = static_cast<VariableObject*>(start);
+        if (const TPointerX<Variable>* slot = object->properties.find(symbol)) {
+            return slot->get();
+        }
+        Variable* next = object->VariableObject::instancePrototype();
+        if (next == start) {
+            return getValueUndefined().get();
+        }
+        start = next;
+    }
     Variable* found = nullptr;
     const auto owns = [&](Variable* value) { return value->findOwnProperty(symbol, found); };
     return walkPrototypeChain(start, owns) != nullptr ? found : getValueUndefined().get();

@@ -1,7 +1,6 @@
 #include "script/runtime/vm/block-procedures.hpp"
 
 #include "script/runtime/value/script-context.hpp"
-#include "script/runtime/value/variable-null.hpp"
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/vm/instruction-context.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
@@ -95,7 +94,7 @@ void instructionPop(InstructionContext* context, Variable*) {
 }
 
 void instructionPushNull(InstructionContext* context, Variable*) {
-    context->push(VariableNull::newVariable());
+    context->push(getValueNull().get());
 }
 
 void instructionPopThis(InstructionContext* context, Variable*) {
