@@ -57,7 +57,7 @@ TPointer<Variable> setU8(VariableFunction*, Variable* thisValue, VariableArray* 
     Bytes& bytes = bytesOf(thisValue);
     const std::optional<std::uint32_t> position = positionBelow(argument(arguments, 0), bytes.size);
     if (position) {
-        bytes.data[*position] = byteOf(argument(arguments, 1)->toNumber());
+        bytes.data[*position] = byteOf(numberOf(argument(arguments, 1)));
         bytes.length = std::max(bytes.length, *position + 1);
     }
     return undefinedResult();
