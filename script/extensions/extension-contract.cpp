@@ -6,6 +6,7 @@
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/symbol-list.hpp"
 #include "script/runtime/value/variable-function.hpp"
+#include "script/runtime/value/variable-number.hpp"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ TPointer<Variable> undefinedResult() {
 }
 
 std::optional<double> acceptedNumber(Variable* value) {
-    const double number = value->toNumber();
+    const double number = numberOf(value);
     if (!std::isfinite(number) || std::signbit(number)) {
         return std::nullopt;
     }

@@ -5,7 +5,7 @@
 namespace Nuvra::Script {
 
 // Reads without index(): that would make the missing slots exist in the caller's array.
-Variable* nativeArgument(VariableArray* arguments, std::uint32_t n) {
+Variable* nativeArgumentMissing(VariableArray* arguments, std::uint32_t n) {
     if (arguments == nullptr || n >= arguments->length()) {
         return getValueUndefined().get();
     }

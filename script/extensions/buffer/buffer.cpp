@@ -26,13 +26,14 @@ TPointer<Variable> newNumber(double value) {
 }
 
 // A position by the number test, kept only below `limit`; the limit is 64-bit so that "at
-// most the capacity" never wraps.
+// most the capacity" never wraps. A kept number is whole, not negative and below 2^32 + 1, so
+// it converts as it stands.
 std::optional<std::uint32_t> positionBelow(Variable* value, std::uint64_t limit) {
     const std::optional<double> number = acceptedNumber(value);
     if (!number || *number >= static_cast<double>(limit)) {
         return std::nullopt;
     }
-    return truncateToIndex(*number);
+    return static_cast<std::uint32_t>(*number);
 }
 
 // The infinities store 255, NaN and negative numbers 0, others their low eight bits.
@@ -57,7 +58,7 @@ TPointer<Variable> setU8(VariableFunction*, Variable* thisValue, VariableArray* 
     Bytes& bytes = bytesOf(thisValue);
     const std::optional<std::uint32_t> position = positionBelow(argument(arguments, 0), bytes.size);
     if (position) {
-        bytes.data[*position] = byteOf(argument(arguments, 1)->toNumber());
+        bytes.data[*position] = byteOf(numberOf(argument(arguments, 1)));
         bytes.length = std::max(bytes.length, *position + 1);
     }
     return undefinedResult();

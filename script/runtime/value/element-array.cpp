@@ -102,6 +102,15 @@ bool ElementArray::remove(std::uint32_t index) {
 }
 
 void ElementArray::empty() {
+    // A short array, an argument list most often, lies in its first page: no look-ups.
+    if (used <= pageSize && firstTableSize != 0 && firstTable[0] != nullptr) {
+        Page& page = *firstTable[0];
+        while (used > 0) {
+            --used;
+            page.slots[used].reset();
+        }
+        return;
+    }
     while (used > 0) {
         const std::uint32_t last = used - 1;
         Page* page = findPage(last >> pageBits);
@@ -116,6 +125,9 @@ void ElementArray::empty() {
 
 void ElementArray::reset() {
     empty();
+    if (tables.size() <= 1 && (tables.empty() || tables[0].size() <= 1)) {
+        return;
+    }
     if (tables.size() > 1) {
         tables.resize(1);
     }

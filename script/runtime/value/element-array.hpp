@@ -30,6 +30,14 @@ public:
     // Slot i, lengthening the array to hold it; an empty slot is left empty (a hole).
     // Raises "invalid index" for an index whose length would not fit in 32 bits.
     TPointerX<Variable>& slot(std::uint32_t index) { return index < used ? at(index) : grow(index); }
+    // The slot just past the end, the array lengthened to hold it; a short array's first page
+    // is taken without a look-up.
+    TPointerX<Variable>& appendSlot() {
+        if (used < pageSize && firstTableSize != 0 && firstTable[0] != nullptr) {
+            return firstTable[0]->slots[used++];
+        }
+        return grow(used);
+    }
     // Slot i below the length, no growth; its page is made if it has none yet.
     TPointerX<Variable>& at(std::uint32_t index) {
         Page* page = findPage(index >> pageBits);

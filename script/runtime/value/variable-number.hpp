@@ -27,6 +27,11 @@ public:
 
 String numberToString(double x);
 
+// A number's value is read in place; anything else converts.
+inline double numberOf(Variable* value) {
+    return isVariable<VariableNumber>(value) ? static_cast<VariableNumber*>(value)->value : value->toNumber();
+}
+
 // The "length" number of a container or text: reused while nobody else holds it, replaced
 // by a fresh one otherwise, so a value read earlier never changes under its holder.
 Variable* cachedLength(TPointer<Variable>& cache, double length);

@@ -124,8 +124,11 @@ void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, co
 void applyOther(InstructionContext* context, const Call& call) {
     Variable* thisValue = call.thisValue != nullptr ? call.thisValue.get() : getValueUndefined().get();
     const TPointer<Variable> callee(call.callee);
-    const TPointer<Variable> result = callee->functionApply(thisValue, call.arguments);
-    context->push(result != nullptr ? result.get() : getValueUndefined().get());
+    TPointer<Variable> result = callee->functionApply(thisValue, call.arguments);
+    if (result == nullptr) {
+        result = getValueUndefined().get();
+    }
+    context->push(std::move(result));
 }
 
 // The no-op at a function's entry only marks where its text begins: a call starts after it.

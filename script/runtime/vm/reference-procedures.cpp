@@ -180,11 +180,8 @@ Variable* orUndefined(Variable* value) {
 
 } // namespace
 
-VariableArray& argumentArray(Variable* value) {
-    if (!isVariable<VariableArray>(value)) {
-        throw Error("parameter not an Array");
-    }
-    return *static_cast<VariableArray*>(value);
+void notAnArgumentArray() {
+    throw Error("parameter not an Array");
 }
 
 TPointerX<Variable>& argumentSlot(InstructionContext* context, std::uint32_t index) {
@@ -196,7 +193,7 @@ TPointerX<Variable>& variableSlot(InstructionContext* context, std::uint32_t ind
 }
 
 void appendElement(VariableArray& array, Variable* value) {
-    array.value.slot(array.length()) = value;
+    array.value.appendSlot() = value;
 }
 
 void instructionAssignPop(InstructionContext* context, Variable*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/vm/instruction.hpp"
 
 namespace Nuvra::Script {
@@ -50,9 +51,15 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand);
 void instructionTouchElement(InstructionContext* context, Variable* operand);
 void instructionAssignElementPop(InstructionContext* context, Variable* operand);
 
+[[noreturn]] void notAnArgumentArray();
 // The argument array of a call: compiled code always passes one; anything else raises
-// "parameter not an Array".
-VariableArray& argumentArray(Variable* value);
+// "parameter not an Array". Inline, as every call and every argument takes it.
+inline VariableArray& argumentArray(Variable* value) {
+    if (!isVariable<VariableArray>(value)) {
+        notAnArgumentArray();
+    }
+    return *static_cast<VariableArray*>(value);
+}
 // Argument n and local variable n of the running function, made holding undefined when
 // missing; "arguments symbol" or "variables symbol" when the function keeps no such array.
 TPointerX<Variable>& argumentSlot(InstructionContext* context, std::uint32_t index);

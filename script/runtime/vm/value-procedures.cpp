@@ -48,11 +48,6 @@ double divide(double x, double y) {
     return x / y;
 }
 
-// A number's value is read in place; anything else converts.
-double numberOf(Variable* value) {
-    return isVariable<VariableNumber>(value) ? static_cast<VariableNumber*>(value)->value : value->toNumber();
-}
-
 // Operands that only the value stack held are spent, so the result may take the place of one.
 template <NumberOperation operation> void numberBinary(InstructionContext* context) {
     TPointer<Variable> right = context->pop();
