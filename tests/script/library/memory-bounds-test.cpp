@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 #include <sys/resource.h>
@@ -95,7 +96,8 @@ TEST(MemoryBounds, ExecutedAndIncludedTextLeftEarlyIsFreed) {
     for (; text.size() < 1000; ++steps) {
         text += " x = x + 1;";
     }
-    const std::string file = testing::TempDir() + "memory-bounds-return.js";
+    // Named by the process, so that suites of other build trees running at once never share it.
+    const std::string file = testing::TempDir() + "memory-bounds-return-" + std::to_string(getpid()) + ".js";
     std::ofstream(file) << text << " if (arguments[0]) { throw 'left'; } return x;";
     const std::string loop = "for (var i = 0; i < 3000; i++) ";
     const BoundedRun run = runWithin("var text = '" + text + " return x;'; var s = 0;" + loop +
@@ -107,6 +109,7 @@ TEST(MemoryBounds, ExecutedAndIncludedTextLeftEarlyIsFreed) {
                                          "Script.execute('return chain();'); }"
                                          "return s + ' ' + chain();",
                                      256 * megabytes);
+    std::remove(file.c_str());
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.text, std::to_string(2 * 3000 * steps + 3000) + " done");
 }
