@@ -156,29 +156,29 @@ NumberStep numberStep(std::uint32_t kind, double x, double y) {
     case Op::Add:
         return {instructionAdd, x + y};
     case Op::Subtract:
-        return {instructionSubtract, x - y};
+        return {instructionSubtract, subtract(x, y)};
     case Op::Multiply:
-        return {instructionMultiply, x * y};
+        return {instructionMultiply, multiply(x, y)};
     case Op::Divide:
-        return {instructionDivide, x / y};
+        return {instructionDivide, divide(x, y)};
     case Op::Modulo:
         return {instructionModulo, floatRemainder(x, y)};
     case Op::Equal:
-        return {instructionEqual, double(x == y), true};
+        return {instructionEqual, double(numbersEqual(x, y)), true};
     case Op::StrictEqual:
-        return {instructionStrictEqual, double(x == y), true};
+        return {instructionStrictEqual, double(numbersEqual(x, y)), true};
     case Op::NotEqual:
-        return {instructionNotEqual, double(x != y), true};
+        return {instructionNotEqual, double(!numbersEqual(x, y)), true};
     case Op::StrictNotEqual:
-        return {instructionStrictNotEqual, double(x != y), true};
+        return {instructionStrictNotEqual, double(!numbersEqual(x, y)), true};
     case Op::Less:
-        return {instructionLess, double(x < y), true};
+        return {instructionLess, double(numbersLess(x, y)), true};
     case Op::LessOrEqual:
-        return {instructionLessOrEqual, double(x <= y), true};
+        return {instructionLessOrEqual, double(numbersLessOrEqual(x, y)), true};
     case Op::Greater:
-        return {instructionGreater, double(x > y), true};
+        return {instructionGreater, double(numbersGreater(x, y)), true};
     case Op::GreaterOrEqual:
-        return {instructionGreaterOrEqual, double(x >= y), true};
+        return {instructionGreaterOrEqual, double(numbersGreaterOrEqual(x, y)), true};
     default:
         return {};
     }
