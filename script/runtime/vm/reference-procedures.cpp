@@ -373,12 +373,10 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
     object->operatorReferenceOwnProperty(symbolOf(operand)) = value.get();
 }
 
-// The place is made at once, as the reference made it. A frame's own reference is still made
-// once: the count it holds on the frame's array lets the loss check of a value that a local
-// holds see its keeper at the first link. Making it makes the slot; once made, only an
-// argument's slot can have gone since (through `arguments`).
-// Only an argument's slot, or a slot of an enclosing function, can be seen before the store
-// (through `arguments` or a closure): a local of the running frame gets no touch of its own.
+// The place is made at once, as the reference made it: only an argument's slot, or a slot of an
+// enclosing function, can be seen before the store (through `arguments` or a closure), so a
+// local of the running frame gets no touch of its own. The frame's own reference is made here
+// too, for the reason given at the store.
 void instructionTouchLocal(InstructionContext* context, Variable* operand) {
     const LocalPlace place(operand);
     TPointer<VariableArray> holder;
