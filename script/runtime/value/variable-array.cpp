@@ -130,14 +130,8 @@ Variable* VariableArray::clone(SymbolList& symbols) {
 }
 
 bool keyToIndex(Variable* key, std::uint32_t& index) {
-    const double x =
-        isVariable<VariableNumber>(key) ? static_cast<VariableNumber*>(key)->value : key->toNumber();
-    if (std::isnan(x) || std::isinf(x) || std::signbit(x) || x > ElementArray::maximumIndex) {
-        return false;
-    }
-    // Finite, not negative and below 2^32: the conversion truncates exactly.
-    index = static_cast<std::uint32_t>(x);
-    return true;
+    return numberKeyToIndex(
+        isVariable<VariableNumber>(key) ? static_cast<VariableNumber*>(key)->value : key->toNumber(), index);
 }
 
 } // namespace Nuvra::Script

@@ -27,6 +27,11 @@ public:
         return slot.isNull() ? fillHole(slot) : slot;
     }
     std::uint32_t length() const { return value.length(); }
+    // Element access by an index already checked by numberKeyToIndex, for callers that hold
+    // the key as a plain number. The element below the length; null for a hole or past it.
+    Variable* elementAt(std::uint32_t i) const { return value.valueBelowLength(i); }
+    // Stores into slot i, lengthening the array as a store through a reference to it would.
+    void storeElement(std::uint32_t i, Variable* element) { value.slot(i) = element; }
     String join(const String& separator);
 
     bool toBoolean() override;
@@ -47,9 +52,29 @@ private:
     static TPointerX<Variable>& fillHole(TPointerX<Variable>& slot);
 };
 
-// An element index from a key value: false for NaN, the infinities, a set sign bit and any
-// number whose index would not fit the array's 32-bit length.
+// An element index from a number key: false for NaN, the infinities, a set sign bit and any
+// number whose index would not fit the array's 32-bit length; a fraction is cut off.
+inline bool numberKeyToIndex(double key, std::uint32_t& index) {
+    // A NaN and the infinities fail one of the two tests.
+    if (std::signbit(key) || !(key <= ElementArray::maximumIndex)) {
+        return false;
+    }
+    index = static_cast<std::uint32_t>(key);
+    return true;
+}
+
+// The same for any key value, converted to a number first.
 bool keyToIndex(Variable* key, std::uint32_t& index);
+
+// The array and the index of an element access whose owner is an array and whose key is a
+// number naming an index: such accesses need neither a conversion nor the general rules.
+inline VariableArray* arrayAndIndex(Variable* object, Variable* key, std::uint32_t& index) {
+    if (!isVariable<VariableArray>(object) || !isVariable<VariableNumber>(key) ||
+        !numberKeyToIndex(static_cast<VariableNumber*>(key)->value, index)) {
+        return nullptr;
+    }
+    return static_cast<VariableArray*>(object);
+}
 
 // The element at a number key below the length of a plain array, found without the general
 // rules' calls; null wherever they must run (another value or key, a hole).

@@ -414,8 +414,14 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
 }
 
 void instructionTouchElement(InstructionContext* context, Variable*) {
-    // Both leave the stack first, as for the reference, so a failed place drops them at once.
     TPointer<Variable> key = context->pop();
+    std::uint32_t index = 0;
+    if (VariableArray* array = arrayAndIndex(context->top(), key.get(), index)) {
+        array->index(index);
+        context->push(std::move(key));
+        return;
+    }
+    // Both leave the stack first, as for the reference, so a failed place drops them at once.
     TPointer<Variable> object = context->pop();
     VariableReferenceObject::keySlot(object.get(), key.get());
     context->push(std::move(object));
@@ -425,11 +431,19 @@ void instructionTouchElement(InstructionContext* context, Variable*) {
 // The operand of a compound store holds its operation as the second number; the place is found
 // again for the store, as the reference found it.
 void instructionAssignElementPop(InstructionContext* context, Variable* operand) {
-    const TPointer<Variable> value = context->pop();
+    TPointer<Variable> value = context->pop();
     const TPointer<Variable> key = context->pop();
     const TPointer<Variable> object = context->pop();
     if (operand == nullptr) {
-        VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();
+        std::uint32_t index = 0;
+        if (VariableArray* array = arrayAndIndex(object.get(), key.get(), index)) {
+            array->storeElement(index, value.get());
+        } else {
+            VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();
+        }
+        // Dropped while the owner is still counted, the value's loss check finds its keeper in
+        // the first link.
+        value.reset();
         return;
     }
     const std::uint32_t operation = static_cast<VariableOperator22*>(operand)->index2;

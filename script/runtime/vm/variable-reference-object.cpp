@@ -36,19 +36,11 @@ VariableReferenceObject* VariableReferenceObject::newElement(Variable* owner, st
     return reference;
 }
 
-namespace {
-
 // A number held as a key never changes, so the element it names is kept by its index: no key to
 // hold and no conversion on every use.
-bool isElementKey(Variable* owner, Variable* key, std::uint32_t& index) {
-    return isVariable<VariableArray>(owner) && isVariable<VariableNumber>(key) && keyToIndex(key, index);
-}
-
-} // namespace
-
 VariableReferenceObject* VariableReferenceObject::newKey(Variable* owner, Variable* key) {
     std::uint32_t index = 0;
-    if (isElementKey(owner, key, index)) {
+    if (arrayAndIndex(owner, key, index) != nullptr) {
         return newElement(owner, index);
     }
     owner->operatorReferenceIndex(key);
@@ -59,8 +51,8 @@ VariableReferenceObject* VariableReferenceObject::newKey(Variable* owner, Variab
 
 TPointerX<Variable>& VariableReferenceObject::keySlot(Variable* owner, Variable* key) {
     std::uint32_t index = 0;
-    if (isElementKey(owner, key, index)) {
-        return static_cast<VariableArray*>(owner)->index(index);
+    if (VariableArray* array = arrayAndIndex(owner, key, index)) {
+        return array->index(index);
     }
     return owner->operatorReferenceIndex(key);
 }
