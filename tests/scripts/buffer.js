@@ -164,3 +164,12 @@ for (var i = 0; i < names.length; i++) {
 }
 show("other this refused", refused == "" ? "all" : refused);
 show("index refused", failure(function () { return c[0]; }));
+
+// Positions and values at the edges of the plain-number rules.
+var edges = new Buffer(8);
+var stores = [[7.99, 1], ["1", 2], [8, 3], [4294967296, 4], [0, 9007199254740991], [2, 9007199254740994],
+              [3, 18446744073709551616], [4.5, 0.99], [5, 255.9], [6, 256.5]];
+for (var i = 0; i < stores.length; i++) {
+    edges.setU8(stores[i][0], stores[i][1]);
+}
+show("edge stores", bytes(edges) + " " + edges.getU8(7.99) + " " + edges.getU8("1") + " " + edges.getU8(8));

@@ -26,40 +26,23 @@ TPointer<Variable> newNumber(double value) {
 }
 
 // A position by the number test, kept only below `limit`; the limit is 64-bit so that "at
-// most the capacity" never wraps. A kept number is whole, not negative and below 2^32 + 1, so
-// it converts as it stands.
+// most the capacity" never wraps.
 std::optional<std::uint32_t> positionBelow(Variable* value, std::uint64_t limit) {
     const std::optional<double> number = acceptedNumber(value);
-    if (!number || *number >= static_cast<double>(limit)) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(*number);
-}
-
-// The infinities store 255, NaN and negative numbers 0, others their low eight bits.
-std::uint8_t byteOf(double value) {
-    if (std::isinf(value)) {
-        return 255;
-    }
-    if (std::isnan(value) || std::signbit(value)) {
-        return 0;
-    }
-    return static_cast<std::uint8_t>(truncateSaturated(value) & 0xFF);
+    return number ? VariableBuffer::positionBelow(*number, limit) : std::nullopt;
 }
 
 TPointer<Variable> getU8(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
-    const Bytes& bytes = bytesOf(thisValue);
-    const std::optional<std::uint32_t> position = positionBelow(argument(arguments, 0), bytes.length);
-    return newNumber(position ? bytes.data[*position] : 0);
+    const VariableBuffer* buffer = requireClass<VariableBuffer>(thisValue);
+    return newNumber(buffer->byteAt(numberOf(argument(arguments, 0))));
 }
 
-// Storing past the used length extends it; the bytes skipped keep what they held.
 TPointer<Variable> setU8(VariableFunction*, Variable* thisValue, VariableArray* arguments) {
-    Bytes& bytes = bytesOf(thisValue);
-    const std::optional<std::uint32_t> position = positionBelow(argument(arguments, 0), bytes.size);
-    if (position) {
-        bytes.data[*position] = byteOf(numberOf(argument(arguments, 1)));
-        bytes.length = std::max(bytes.length, *position + 1);
+    VariableBuffer* buffer = requireClass<VariableBuffer>(thisValue);
+    const double position = numberOf(argument(arguments, 0));
+    if (VariableBuffer::positionBelow(position, buffer->bytes.size)) {
+        // The value is converted only where the position names a byte.
+        buffer->storeByte(position, numberOf(argument(arguments, 1)));
     }
     return undefinedResult();
 }

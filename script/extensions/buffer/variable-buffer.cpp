@@ -2,6 +2,7 @@
 
 #include "base/memory/memory-pool-active.hpp"
 #include "script/extensions/buffer/buffer-context.hpp"
+#include "script/runtime/value/number-conversion.hpp"
 #include "script/runtime/value/number-text.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/value-pool.hpp"
@@ -34,6 +35,16 @@ VariableBuffer* VariableBuffer::newVariableFromString(const String& text) {
     VariableBuffer* buffer = newPooled<VariableBuffer>();
     buffer->bytes.fromString(text);
     return buffer;
+}
+
+std::uint8_t VariableBuffer::byteOfOther(double value) {
+    if (std::isinf(value)) {
+        return 255;
+    }
+    if (std::isnan(value) || std::signbit(value)) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(truncateSaturated(value) & 0xFF);
 }
 
 bool VariableBuffer::toBoolean() {
