@@ -1,6 +1,11 @@
 // Array.prototype: the array methods written in the language itself.
 
-Array.prototype.push = function() {
+// One value, the common call, is stored without a loop over the argument list.
+Array.prototype.push = function(value) {
+	if (arguments.length == 1) {
+		this[this.length] = value;
+		return;
+	}
 	for (var i = 0; i < arguments.length; ++i) {
 		this[this.length] = arguments[i];
 	}

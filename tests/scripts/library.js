@@ -50,6 +50,15 @@ show("pop", stack.pop() + " " + listed(stack));
 show("shift", stack.shift() + " " + listed(stack));
 var none = [];
 show("pop and shift of empty", none.pop() + " " + none.shift() + " " + listed(none));
+var pushes = [[], [undefined], [null], ["one"], ["a", "b", "c"]];
+for (var p = 0; p < pushes.length; p++) {
+    var pushed = [0];
+    var answer = Array.prototype.push.apply(pushed, pushes[p]);
+    show("push of " + pushes[p].length, answer + " " + listed(pushed, true));
+}
+var counted = {length: 1};
+Array.prototype.push.call(counted, "x");
+show("push onto an object", counted.length + " " + counted[1]);
 
 function sum(a, b) {
     return this.k + a + b;
