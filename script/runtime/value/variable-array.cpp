@@ -71,7 +71,7 @@ TPointerX<Variable>& VariableArray::operatorIndex(std::uint32_t i) {
 
 Variable* VariableArray::operatorReference(Symbol symbol) {
     if (symbol == getContext().symbolLength) {
-        return cachedLength(lengthValue, value.length());
+        return lengthNumber();
     }
     return findPropertyInPrototypeChain(symbol, instancePrototype());
 }

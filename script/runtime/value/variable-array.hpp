@@ -32,6 +32,8 @@ public:
     Variable* elementAt(std::uint32_t i) const { return value.valueBelowLength(i); }
     // Stores into slot i, lengthening the array as a store through a reference to it would.
     void storeElement(std::uint32_t i, Variable* element) { value.slot(i) = element; }
+    // The `length` member: one number, reused while nobody else holds it.
+    Variable* lengthNumber() { return cachedLength(lengthValue, value.length()); }
     String join(const String& separator);
 
     bool toBoolean() override;
@@ -74,6 +76,14 @@ inline VariableArray* arrayAndIndex(Variable* object, Variable* key, std::uint32
         return nullptr;
     }
     return static_cast<VariableArray*>(object);
+}
+
+// An array's `length` member, read without the virtual look-up when the symbol is that of
+// "length" (given by the caller); null for any other value or member.
+inline Variable* arrayLength(Variable* object, Symbol symbol, Symbol lengthSymbol) {
+    return symbol == lengthSymbol && isVariable<VariableArray>(object)
+               ? static_cast<VariableArray*>(object)->lengthNumber()
+               : nullptr;
 }
 
 // The element at a number key below the length of a plain array, found without the general

@@ -49,12 +49,7 @@ String numberToString(double x) {
     return String(text, static_cast<std::uint32_t>(length));
 }
 
-Variable* cachedLength(TPointer<Variable>& cache, double length) {
-    Variable* held = cache.get();
-    if (held != nullptr && held->referenceCount == 1 && held->pointerXList == nullptr) {
-        static_cast<VariableNumber*>(held)->value = length;
-        return held;
-    }
+Variable* newCachedLength(TPointer<Variable>& cache, double length) {
     cache = VariableNumber::newVariable(length);
     return cache.get();
 }

@@ -34,6 +34,14 @@ inline double numberOf(Variable* value) {
 
 // The "length" number of a container or text: reused while nobody else holds it, replaced
 // by a fresh one otherwise, so a value read earlier never changes under its holder.
-Variable* cachedLength(TPointer<Variable>& cache, double length);
+Variable* newCachedLength(TPointer<Variable>& cache, double length);
+inline Variable* cachedLength(TPointer<Variable>& cache, double length) {
+    Variable* held = cache.get();
+    if (held != nullptr && held->referenceCount == 1 && held->pointerXList == nullptr) {
+        static_cast<VariableNumber*>(held)->value = length;
+        return held;
+    }
+    return newCachedLength(cache, length);
+}
 
 } // namespace Nuvra::Script

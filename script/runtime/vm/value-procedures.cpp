@@ -4,6 +4,7 @@
 
 #include "script/runtime/value/number-text.hpp"
 #include "script/runtime/value/script-context.hpp"
+#include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-object.hpp"
@@ -240,14 +241,16 @@ void instructionPushConstant(InstructionContext* context, Variable* operand) {
     }
 }
 
-// A plain object's own property takes the object's place on the stack directly.
+// A plain object's own property takes the object's place on the stack directly; an array's length
+// is found without the virtual look-up.
 void instructionMember(InstructionContext* context, Variable* operand) {
     if (const TPointerX<Variable>* own = plainOwnSlot(context->top(), symbolOf(operand))) {
         context->valueStack.back() = own->get();
         return;
     }
     const TPointer<Variable> object = context->pop();
-    context->push(object->operatorReference(symbolOf(operand)));
+    Variable* length = arrayLength(object.get(), symbolOf(operand), context->symbolLength);
+    context->push(length != nullptr ? length : object->operatorReference(symbolOf(operand)));
 }
 
 void instructionAssign(InstructionContext* context, Variable*) {
