@@ -101,16 +101,7 @@ bool ElementArray::remove(std::uint32_t index) {
     return true;
 }
 
-void ElementArray::empty() {
-    // A short array, an argument list most often, lies in its first page: no look-ups.
-    if (used <= pageSize && firstTableSize != 0 && firstTable[0] != nullptr) {
-        Page& page = *firstTable[0];
-        while (used > 0) {
-            --used;
-            page.slots[used].reset();
-        }
-        return;
-    }
+void ElementArray::emptyPages() {
     while (used > 0) {
         const std::uint32_t last = used - 1;
         Page* page = findPage(last >> pageBits);
@@ -123,11 +114,7 @@ void ElementArray::empty() {
     }
 }
 
-void ElementArray::reset() {
-    empty();
-    if (tables.size() <= 1 && (tables.empty() || tables[0].size() <= 1)) {
-        return;
-    }
+void ElementArray::keepFirstPage() {
     if (tables.size() > 1) {
         tables.resize(1);
     }

@@ -52,11 +52,27 @@ public:
     Variable* valueBelowLength(std::uint32_t index) const { return index < used ? valueAt(index) : nullptr; }
     // Removes element i, moving the later ones down; false (and no change) past the end.
     bool remove(std::uint32_t index);
-    // Empties every slot in use; the pages stay.
-    void empty();
+    // Empties every slot in use; the pages stay. A short array, an argument list most often,
+    // lies in its first page: its slots are emptied without look-ups.
+    void empty() {
+        if (used <= pageSize && firstTableSize != 0 && firstTable[0] != nullptr) {
+            Page& page = *firstTable[0];
+            while (used > 0) {
+                --used;
+                page.slots[used].reset();
+            }
+            return;
+        }
+        emptyPages();
+    }
     // Empties the array for reuse: the first page stays, so that a reused array of a few
     // elements (an argument list) allocates nothing.
-    void reset();
+    void reset() {
+        empty();
+        if (tables.size() > 1 || (!tables.empty() && tables[0].size() > 1)) {
+            keepFirstPage();
+        }
+    }
 
 private:
     static constexpr std::uint32_t pageMask = pageSize - 1;
@@ -86,6 +102,8 @@ private:
         return place < pages.size() ? pages[place].get() : nullptr;
     }
     Page* makePage(std::uint32_t number);
+    void emptyPages();
+    void keepFirstPage();
     TPointerX<Variable>& grow(std::uint32_t index);
     // The first page made at or after page `number`; one past the last possible page when none.
     std::uint64_t firstPageFrom(std::uint32_t number) const;
