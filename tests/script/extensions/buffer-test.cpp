@@ -5,6 +5,7 @@
 #include "script/runtime/value/variable-number.hpp"
 #include "tests/script/library/library-fixture.hpp"
 
+#include <cmath>
 #include <cstring>
 
 namespace BufferTest {
@@ -97,6 +98,37 @@ TEST(VariableBuffer, LengthAndSizeNumbersAreKept) {
 }
 
 // Each executive defines the constructor anew; its end empties the thread's context.
+// Byte access by plain numbers, as callers holding unboxed numbers use it.
+TEST(VariableBuffer, BytesByPlainNumbers) {
+    Testing::inScriptThread([] {
+        const TPointer<Variable> held(VariableBuffer::newVariable(4));
+        auto* buffer = static_cast<VariableBuffer*>(held.get());
+        const struct {
+            double position;
+            double value;
+            bool stored;
+        } stores[] = {
+            {1.75, 0x141, true}, {0.0, -3.0, true},     {-0.0, 9.0, false},
+            {4.0, 9.0, false},   {NAN, 9.0, false},     {INFINITY, 9.0, false},
+            {-1.0, 9.0, false},  {3.0, INFINITY, true}, {2.0, 9007199254740994.0, true},
+        };
+        for (const auto& s : stores) {
+            EXPECT_EQ(VariableBuffer::positionBelow(s.position, buffer->bytes.size).has_value(), s.stored)
+                << s.position;
+            buffer->storeByte(s.position, s.value);
+        }
+        EXPECT_EQ(buffer->bytes.length, 4u);
+        EXPECT_EQ(bytesOf(*buffer), std::string("\x00\x41\x02\xFF", 4));
+        EXPECT_EQ(buffer->byteAt(3.5), 0xFF);
+        EXPECT_EQ(buffer->byteAt(4.0), 0) << "past the used length";
+        EXPECT_EQ(buffer->byteAt(-0.0), 0);
+        EXPECT_EQ(VariableBuffer::byteOf(NAN), 0);
+        EXPECT_EQ(VariableBuffer::byteOf(-INFINITY), 0xFF) << "either infinity";
+        EXPECT_EQ(VariableBuffer::byteOf(1e300), 0xFF) << "saturated";
+        EXPECT_EQ(VariableBuffer::byteOf(255.9), 0xFF);
+    });
+}
+
 TEST(BufferExtension, ContextFilledPerExecutiveAndEmptiedAtItsEnd) {
     Testing::inScriptThread([] {
         Variable* previousPrototype = nullptr;

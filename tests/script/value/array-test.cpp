@@ -62,6 +62,53 @@ TEST_F(Arrays, KeysToIndexes) {
     EXPECT_EQ(array->operatorIndex(number(0).get())->toNumber(), 0);
 }
 
+// The fast paths for keys held as plain numbers follow the general rule exactly.
+TEST_F(Arrays, NumberKeysFollowTheGeneralRule) {
+    const struct {
+        double key;
+        bool valid;
+        std::uint32_t index;
+    } cases[] = {
+        {0.0, true, 0},           {2.9, true, 2},
+        {0.5, true, 0},           {4294967294.0, true, 4294967294u},
+        {4294967294.5, false, 0}, {4294967295.0, false, 0},
+        {-0.0, false, 0},         {-0.5, false, 0},
+        {-1.0, false, 0},         {NAN, false, 0},
+        {-NAN, false, 0},         {INFINITY, false, 0},
+        {-INFINITY, false, 0},    {1e300, false, 0},
+    };
+    TPointer<VariableArray> array = range(3);
+    for (const auto& c : cases) {
+        std::uint32_t index = 7;
+        std::uint32_t general = 7;
+        EXPECT_EQ(numberKeyToIndex(c.key, index), c.valid) << c.key;
+        EXPECT_EQ(keyToIndex(number(c.key).get(), general), c.valid) << c.key;
+        if (c.valid) {
+            EXPECT_EQ(index, c.index) << c.key;
+            EXPECT_EQ(general, c.index) << c.key;
+        }
+        std::uint32_t found = 0;
+        const TPointer<Variable> key = number(c.key);
+        EXPECT_EQ(arrayAndIndex(array.get(), key.get(), found) != nullptr, c.valid) << c.key;
+    }
+    std::uint32_t found = 0;
+    EXPECT_EQ(arrayAndIndex(array.get(), text("1").get(), found), nullptr)
+        << "a text key takes the general path";
+    EXPECT_EQ(arrayAndIndex(number(1).get(), number(1).get(), found), nullptr);
+}
+
+TEST_F(Arrays, ElementsByIndex) {
+    TPointer<VariableArray> array = range(2);
+    array->storeElement(4, number(44).get());
+    EXPECT_EQ(array->length(), 5u);
+    EXPECT_EQ(array->elementAt(1)->toNumber(), 1);
+    EXPECT_EQ(array->elementAt(4)->toNumber(), 44);
+    EXPECT_EQ(array->elementAt(2), nullptr) << "a hole";
+    EXPECT_EQ(array->elementAt(5), nullptr) << "past the length";
+    EXPECT_EQ(array->length(), 5u) << "reading by index never lengthens";
+    EXPECT_EQ(array->lengthNumber()->toNumber(), 5);
+}
+
 TEST_F(Arrays, TextJoinsElements) {
     TPointer<VariableArray> array = arrayOf({1});
     array->index(1) = arrayOf({2, 3}).get();
