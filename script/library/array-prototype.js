@@ -1,11 +1,6 @@
 // Array.prototype: the array methods written in the language itself.
 
-// One value, the common call, is stored without a loop over the argument list.
-Array.prototype.push = function(value) {
-	if (arguments.length == 1) {
-		this[this.length] = value;
-		return;
-	}
+Array.prototype.push = function() {
 	for (var i = 0; i < arguments.length; ++i) {
 		this[this.length] = arguments[i];
 	}
@@ -108,3 +103,15 @@ Array.prototype.shift = function() {
 	}
 	return undefined;
 };
+
+// The common call, one value pushed onto an array, stores it without the loop of the push
+// above; that push takes every other call as a tail call, so a push that fails fails there.
+// Set last, so that the code above keeps its places in stack traces.
+(function (pushEach) {
+	Array.prototype.push = function(value) {
+		if (arguments.length != 1 || (this instanceof Array) == false) {
+			return pushEach.apply(this, arguments);
+		}
+		this[this.length] = value;
+	};
+})(Array.prototype.push);
