@@ -59,6 +59,12 @@ for (var p = 0; p < pushes.length; p++) {
 var counted = {length: 1};
 Array.prototype.push.call(counted, "x");
 show("push onto an object", counted.length + " " + counted[1]);
+var full = [];
+full[4294967294] = "last";
+var refusals = [failure(function () { full.push(1); }), failure(function () { full.push(1, 2); }),
+                failure(function () { Array.prototype.push.call("abc", 1); }),
+                failure(function () { Array.prototype.push.call(null, 1); })];
+show("push refused", refusals.join(" | ") + " " + full.length + " " + full[4294967294]);
 
 function sum(a, b) {
     return this.k + a + b;
