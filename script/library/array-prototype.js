@@ -103,20 +103,3 @@ Array.prototype.shift = function() {
 	}
 	return undefined;
 };
-
-// The common call, one value, is stored without the loop of the push above. That push takes
-// every other call, as a tail call, and a store that fails is made again there, so that a push
-// that fails does so where it always did; the store has changed nothing when it fails. Set
-// last, so that the code above keeps its places in stack traces.
-(function (pushEach) {
-	Array.prototype.push = function(value) {
-		if (arguments.length == 1) {
-			try {
-				this[this.length] = value;
-				return;
-			} catch (failed) {
-			}
-		}
-		return pushEach.apply(this, arguments);
-	};
-})(Array.prototype.push);
