@@ -106,6 +106,17 @@ bool ReleaseBatch::tryDefer(Object* object) {
     return true;
 }
 
+bool ReleaseBatch::holdUntilBatch(Object* object) {
+    if (object->referenceCount != 0) {
+        return object->referenceCount >= Object::waitingHold;
+    }
+    const PointerXNode* links = object->pointerXList;
+    if (links == nullptr || links->next == nullptr) {
+        return false; // the drop frees it or finds no other holder: nothing to spare
+    }
+    return tryDefer(object);
+}
+
 // One walk over the candidates and every owner behind them that no keeper holds (the
 // region), noting the links inside it; then the keepers' reach forward through those links:
 // what it misses is unreachable by the exact rule, and goes as a collected cycle goes.

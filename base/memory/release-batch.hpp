@@ -25,6 +25,11 @@ class ReleaseBatch {
 public:
     // Takes the object into the candidate list when this thread defers; false: check now.
     static bool tryDefer(Object* object);
+    // Before a holder drops its link to a value that other links hold and that is mostly
+    // linked again soon (a frame's function and closure link): while this thread defers, the
+    // value waits for the next batch, so that neither this drop nor the drops until then
+    // check it. False when the drop is left to the usual check.
+    static bool holdUntilBatch(Object* object);
     // Judges every waiting candidate; a nested call (from a free of the batch) does nothing.
     static void run();
 
