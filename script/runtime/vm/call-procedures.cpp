@@ -45,6 +45,19 @@ struct Call {
         arguments = &argumentArray(value.get());
         held = std::move(value);
     }
+
+    // A value that the entered frame links first among its back-links stays kept by the frame,
+    // which the context stack counts: the call's own count on it goes without a loss check.
+    void releaseInto(const ExecutiveContextFunction* frame) {
+        for (TPointer<Variable>* pointer : {&held, &thisValue, &heldCallee}) {
+            const Variable* value = pointer->get();
+            if (value != nullptr && value->referenceCount == 1 && value->pointerXList != nullptr &&
+                value->pointerXList->owner == frame) {
+                Variable* kept = pointer->detach();
+                kept->referenceCount = 0;
+            }
+        }
+    }
 };
 
 using PopCall = Call (*)(InstructionContext* context, Variable* operand);
@@ -185,6 +198,7 @@ template <PopCall popCall> void call(InstructionContext* context, Variable* oper
     Call call = popCall(context, operand);
     if (VariableVmFunction* function = scriptFunction(call)) {
         enter(context, *function, call);
+        call.releaseInto(context->contextFunction);
         return;
     }
     applyOther(context, call);
