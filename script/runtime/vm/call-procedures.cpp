@@ -1,6 +1,7 @@
 #include "script/runtime/vm/call-procedures.hpp"
 
 #include "base/language/error.hpp"
+#include "base/memory/release-batch.hpp"
 #include "script/runtime/value/prototype.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
@@ -136,6 +137,10 @@ void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, co
 // Native functions and values that are no functions at all answer at once.
 void applyOther(InstructionContext* context, const Call& call) {
     Variable* thisValue = call.thisValue != nullptr ? call.thisValue.get() : getValueUndefined().get();
+    // A method of a prototype is called again and again: its hold for the run then checks nothing.
+    if (call.callee->referenceCount == 0) {
+        Zelo::Kor::ManagedMemory::ReleaseBatch::holdWhenDroppedOften(call.callee);
+    }
     const TPointer<Variable> callee(call.callee);
     TPointer<Variable> result = callee->functionApply(thisValue, call.arguments);
     if (result == nullptr) {

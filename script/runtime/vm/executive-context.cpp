@@ -6,9 +6,6 @@
 #include "script/runtime/vm/function-parent.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
 
-#include <array>
-#include <cstdint>
-
 namespace Nuvra::Script {
 
 ExecutiveContextPc::ExecutiveContextPc() {
@@ -76,37 +73,14 @@ VariableReferenceObject* ExecutiveContextFunction::ownReference(bool ofArguments
 
 namespace {
 
-// How often a value was dropped by a finished call lately, by value: a guess, since another
-// value may take over a line or a freed value's address; a wrong guess costs time only.
-struct RecentDrop {
-    const Object* value = nullptr;
-    std::uint32_t drops = 0;
-};
-constexpr std::size_t recentDropLines = 64;
-// Drops of one value before it counts as held again soon.
-constexpr std::uint32_t hotDrops = 3;
-thread_local std::array<RecentDrop, recentDropLines> recentDrops{};
-
-bool droppedOften(const Object* value) noexcept {
-    RecentDrop& line = recentDrops[(reinterpret_cast<std::uintptr_t>(value) >> 6) & (recentDropLines - 1)];
-    if (line.value != value) {
-        line = {value, 1};
-        return false;
-    }
-    return ++line.drops >= hotDrops;
-}
-
-// The function, its closure link and `this` of a call are often those of many calls: once a
-// value was dropped that often, its drops wait for the next release batch instead of each
-// being checked. A value of a single call (a closure made for it) is checked at once, so that
-// its memory goes back to its pool while still warm.
+// The function, its closure link and `this` of a call are often those of many calls.
 template <class T> void dropHeldAgainSoon(TPointerX<T>& member) {
     T* target = member.get();
     if (target == nullptr) {
         return;
     }
-    if (target->referenceCount == 0 && droppedOften(target)) {
-        Zelo::Kor::ManagedMemory::ReleaseBatch::holdUntilBatch(target);
+    if (target->referenceCount == 0) {
+        Zelo::Kor::ManagedMemory::ReleaseBatch::holdWhenDroppedOften(target, &member);
     }
     member.reset();
 }

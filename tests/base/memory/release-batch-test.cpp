@@ -283,7 +283,8 @@ TEST(ReleaseBatch, ResourceBehindALongChainGoesAtItsExactMoment) {
 // A value taken ahead of its loss (a frame's function about to be dropped and linked again)
 // waits with its links in place: the drops until the batch free nothing, and the batch frees
 // it only when the rule says. A value the drop would free, a counted one, and any value
-// while an outside resource lives are left to the usual check.
+// while an outside resource lives are left to the usual check; a count's drop is spared when
+// a link holds the value.
 TEST(ReleaseBatch, ValueHeldUntilTheBatchGoesAsTheRuleSays) {
     for (const bool keptAfter : {true, false}) {
         inThread([keptAfter] {
@@ -293,8 +294,10 @@ TEST(ReleaseBatch, ValueHeldUntilTheBatchGoesAsTheRuleSays) {
             Node* value = makeNode();
             keeper->next = value;
             frame->next = value;
-            ASSERT_TRUE(ReleaseBatch::holdUntilBatch(value));
-            ASSERT_TRUE(ReleaseBatch::holdUntilBatch(value)); // waiting already
+            // Taken on the third offer only: a value of a single use is checked at once.
+            for (const bool taken : {false, false, true, true}) {
+                ASSERT_EQ(ReleaseBatch::holdWhenDroppedOften(value, &frame->next), taken);
+            }
             EXPECT_EQ(waitingCount(), 1u);
             frame->next.reset();
             frame->next = value;
@@ -320,7 +323,7 @@ TEST(ReleaseBatch, ValueHeldUntilTheBatchGoesAsTheRuleSays) {
         Node* single = makeNode();
         keeper->next = single;
         keeper->other = counted.get();
-        EXPECT_FALSE(ReleaseBatch::holdUntilBatch(single));
+        EXPECT_FALSE(ReleaseBatch::holdUntilBatch(single, &keeper->next));
         EXPECT_FALSE(ReleaseBatch::holdUntilBatch(counted.get()));
         Node* shared = makeNode();
         counted->next = shared;
@@ -334,6 +337,19 @@ TEST(ReleaseBatch, ValueHeldUntilTheBatchGoesAsTheRuleSays) {
         counted->other.reset();
         EXPECT_EQ(freedNodes.count(shared), 1u);
         EXPECT_EQ(freedNodes.count(single), 1u);
+    });
+    inThread([] {
+        DeferredScope scope;
+        TPointer<Node> keeper = makeNode();
+        Node* method = makeNode();
+        keeper->next = method;
+        ASSERT_TRUE(ReleaseBatch::holdUntilBatch(method));
+        TPointer<Node> hold = method;
+        hold.reset();
+        EXPECT_TRUE(freedNodes.empty());
+        keeper->next.reset();
+        releaseDeferredNow();
+        EXPECT_EQ(freedNodes.count(method), 1u);
     });
 }
 
