@@ -89,6 +89,7 @@ template <class T> void dropHeldAgainSoon(TPointerX<T>& member) {
 
 void ExecutiveContextFunction::memoryPoolReset() {
     clear(nullptr, 0);
+    dropOwnReferences();
 }
 
 void ExecutiveContextFunction::clearKeepingArguments(std::vector<TPointer<VariableArray>>& spares,
@@ -127,7 +128,6 @@ void ExecutiveContextFunction::clear(std::vector<TPointer<VariableArray>>* spare
     codeSegment.reset();
     includedFilesMark = noIncludedFilesMark;
     splicedRuns.clear();
-    dropOwnReferences();
 }
 
 void ExecutiveContextFunction::dropOwnReferences() {
