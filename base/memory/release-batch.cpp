@@ -126,7 +126,8 @@ bool ReleaseBatch::holdUntilBatch(Object* object, const PointerXNode* dropped) {
     if (links == nullptr || (links == dropped && links->next == nullptr)) {
         return false; // the drop frees it: nothing to spare
     }
-    return tryDefer(object);
+    // A root is never freed by a release: only the usual check may look at it.
+    return object->deleteMemory != nullptr && tryDefer(object);
 }
 
 bool ReleaseBatch::holdWhenDroppedOften(Object* object, const PointerXNode* dropped) {

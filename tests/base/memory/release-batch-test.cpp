@@ -283,8 +283,8 @@ TEST(ReleaseBatch, ResourceBehindALongChainGoesAtItsExactMoment) {
 // A value taken ahead of its loss (a frame's function about to be dropped and linked again)
 // waits with its links in place: the drops until the batch free nothing, and the batch frees
 // it only when the rule says. A value the drop would free, a counted one, and any value
-// while an outside resource lives are left to the usual check; a count's drop is spared when
-// a link holds the value.
+// while an outside resource lives are left to the usual check, as is a root; a count's drop is
+// spared when a link holds the value.
 TEST(ReleaseBatch, ValueHeldUntilTheBatchGoesAsTheRuleSays) {
     for (const bool keptAfter : {true, false}) {
         inThread([keptAfter] {
@@ -325,6 +325,10 @@ TEST(ReleaseBatch, ValueHeldUntilTheBatchGoesAsTheRuleSays) {
         keeper->other = counted.get();
         EXPECT_FALSE(ReleaseBatch::holdUntilBatch(single, &keeper->next));
         EXPECT_FALSE(ReleaseBatch::holdUntilBatch(counted.get()));
+        Node root; // no deleteMemory: a root, never freed by a release
+        keeper->other = &root;
+        EXPECT_FALSE(ReleaseBatch::holdUntilBatch(&root));
+        keeper->other = counted.get();
         Node* shared = makeNode();
         counted->next = shared;
         counted->other = shared;
