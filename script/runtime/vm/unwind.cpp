@@ -39,10 +39,6 @@ void requireTarget(const InstructionContext& context, bool isBreak) {
     throw Zelo::Kor::Language::Error(isBreak ? "break outside a loop or switch" : "continue outside a loop");
 }
 
-} // namespace
-
-namespace {
-
 // Leaves the top context, which is `block`.
 void leaveBlock(InstructionContext& context, const ExecutiveContextPc& block, std::size_t keep) {
     if (block.finallyResumePc != nullptr && block.hasValueStackMark()) {
