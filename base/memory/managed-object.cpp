@@ -85,12 +85,32 @@ void Object::judgeLoss() {
         freeMemory();
         return;
     }
-    const Object* owner = pointerXList->owner;
-    if (owner != nullptr && owner != this && keepsTargets(owner)) {
+    if (keptAlongFirstLinks()) {
         ++threadLossChecks;
         return;
     }
     lossCheck();
+}
+
+// The first path that searchKeeper would try, without its bookkeeping: the first link of each
+// owner in turn. A value held through a chain of plain owners (a method on a prototype, a
+// number in an object that a frame links) is seen kept after a few reads.
+bool Object::keptAlongFirstLinks() const noexcept {
+    const Object* object = this;
+    for (int depth = 0; depth < nearbyDepth; ++depth) {
+        const Object* owner = object->pointerXList->owner;
+        if (owner == nullptr || owner == object || owner == this) {
+            return false;
+        }
+        if (keepsTargets(owner)) {
+            return true;
+        }
+        if (owner->pointerXList == nullptr) {
+            return false;
+        }
+        object = owner;
+    }
+    return false;
 }
 
 void Object::lossCheck() {

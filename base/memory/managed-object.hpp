@@ -66,8 +66,8 @@ public:
         judgeLoss();
     }
 
-    // The loss check with its two commonest outcomes first: nothing links to the object, or the
-    // first link's owner keeps it (an element or local of a live value), as lossCheck would find.
+    // The loss check with its two commonest outcomes first: nothing links to the object, or a
+    // keeper is found along first links (an element or local of a live value), as lossCheck would.
     void judgeLoss();
 
     // Pushes a fresh node at the head of this object's back-link list.
@@ -101,6 +101,7 @@ private:
     }
     static constexpr int keeperFound = -2; // below zero, like a spent budget
     int searchKeeper(int depth, int budget) const noexcept;
+    bool keptAlongFirstLinks() const noexcept;
     void leaveReleaseBatch() noexcept;
     void queueFree();
     void removePointerX(PointerXNode* node) noexcept;

@@ -4,6 +4,7 @@
 #include "base/memory/thread-memory.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -20,6 +21,17 @@ constexpr std::int64_t minimumBatchThreshold = 4096;
 constexpr std::int64_t lossChecksPerWalkedValue = 32;
 // Region numbers are taken from the cycle stamps in chunks of this many.
 constexpr std::int64_t indexChunk = 4096;
+
+// How often a value was offered to holdWhenDroppedOften lately, by value: a guess, since
+// another value may take over a line or a freed value's address; a wrong guess costs time only.
+struct RecentDrop {
+    const Object* object = nullptr;
+    std::uint32_t drops = 0;
+};
+constexpr std::size_t recentDropLines = 64;
+// Offers of one value before it counts as held again soon.
+constexpr std::uint32_t hotDrops = 3;
+thread_local constinit std::array<RecentDrop, recentDropLines> recentDrops{};
 
 bool threadDefers(const ThreadMemory& memory) noexcept {
     return memory.deferredReleaseScopes > 0 && memory.outsideResourceHolds == 0;
@@ -104,6 +116,30 @@ bool ReleaseBatch::tryDefer(Object* object) {
         run();
     }
     return true;
+}
+
+bool ReleaseBatch::holdUntilBatch(Object* object, const PointerXNode* dropped) {
+    if (object->referenceCount != 0) {
+        return object->referenceCount >= Object::waitingHold;
+    }
+    const PointerXNode* links = object->pointerXList;
+    if (links == nullptr || (links == dropped && links->next == nullptr)) {
+        return false; // the drop frees it: nothing to spare
+    }
+    // A root is never freed by a release: only the usual check may look at it.
+    return object->deleteMemory != nullptr && tryDefer(object);
+}
+
+bool ReleaseBatch::holdWhenDroppedOften(Object* object, const PointerXNode* dropped) {
+    if (object->referenceCount != 0) {
+        return object->referenceCount >= Object::waitingHold;
+    }
+    RecentDrop& line = recentDrops[(reinterpret_cast<std::uintptr_t>(object) >> 6) & (recentDropLines - 1)];
+    if (line.object != object) {
+        line = {object, 1};
+        return false;
+    }
+    return ++line.drops >= hotDrops && holdUntilBatch(object, dropped);
 }
 
 // One walk over the candidates and every owner behind them that no keeper holds (the

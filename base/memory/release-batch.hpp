@@ -3,6 +3,7 @@
 namespace Zelo::Kor::ManagedMemory {
 
 class Object;
+struct PointerXNode;
 struct ThreadMemory;
 struct ThreadScratch;
 class RegionNumbers;
@@ -25,6 +26,16 @@ class ReleaseBatch {
 public:
     // Takes the object into the candidate list when this thread defers; false: check now.
     static bool tryDefer(Object* object);
+    // Before a holder drops its link (`dropped`) or its count (null) on a value that another
+    // link holds and that is mostly held again soon (a frame's function and closure link, a
+    // native method being called): while this thread defers, the value waits for the next
+    // batch, so that neither this drop nor the drops until then check it. False when the drop
+    // is left to the usual check.
+    static bool holdUntilBatch(Object* object, const PointerXNode* dropped = nullptr);
+    // The same, once the value was offered this way a few times lately: a value of a single
+    // use (a closure made for one call) is checked at once, so that its memory goes back to
+    // its pool while still warm.
+    static bool holdWhenDroppedOften(Object* object, const PointerXNode* dropped = nullptr);
     // Judges every waiting candidate; a nested call (from a free of the batch) does nothing.
     static void run();
 

@@ -29,3 +29,45 @@ Console.writeLn("before: [" + Shell.fileGetContents(name) + "]");
 head = null;
 Console.writeLn("after: [" + Shell.fileGetContents(name) + "]");
 
+
+// A method's function, closure link and `this`, and a closure's captured variables, called
+// often before any file was open: a file put there afterwards is still closed by the very
+// statement that drops its last holder.
+function Holder() {
+    this.file = null;
+    this.calls = 0;
+}
+Holder.prototype.touch = function () {
+    this.calls++;
+};
+function makeKeeper() {
+    var kept = null;
+    return function (value) {
+        if (value != null) {
+            kept = value;
+        }
+    };
+}
+function openNamed(suffix, text) {
+    var opened = new File();
+    opened.openWrite(name + suffix);
+    opened.write(text);
+    return opened;
+}
+
+var holder = new Holder();
+var keeper = makeKeeper();
+for (var i = 0; i < 10; i++) {
+    holder.touch();
+    keeper(null);
+}
+holder.file = openNamed(".method", "held by this");
+keeper(openNamed(".closure", "held by a closure"));
+for (var i = 0; i < 10; i++) {
+    holder.touch();
+    keeper(null);
+}
+holder = null;
+Console.writeLn("method: [" + Shell.fileGetContents(name + ".method") + "]");
+keeper = null;
+Console.writeLn("closure: [" + Shell.fileGetContents(name + ".closure") + "]");

@@ -1,6 +1,7 @@
 #include "script/runtime/vm/call-procedures.hpp"
 
 #include "base/language/error.hpp"
+#include "base/memory/release-batch.hpp"
 #include "script/runtime/value/prototype.hpp"
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/value/variable-array.hpp"
@@ -44,6 +45,19 @@ struct Call {
     void takeArguments(TPointer<Variable> value) {
         arguments = &argumentArray(value.get());
         held = std::move(value);
+    }
+
+    // A value that the entered frame links first among its back-links stays kept by the frame,
+    // which the context stack counts: the call's own count on it goes without a loss check.
+    void releaseInto(const ExecutiveContextFunction* frame) {
+        for (TPointer<Variable>* pointer : {&held, &thisValue, &heldCallee}) {
+            const Variable* value = pointer->get();
+            if (value != nullptr && value->referenceCount == 1 && value->pointerXList != nullptr &&
+                value->pointerXList->owner == frame) {
+                Variable* kept = pointer->detach();
+                kept->referenceCount = 0;
+            }
+        }
     }
 };
 
@@ -123,6 +137,10 @@ void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, co
 // Native functions and values that are no functions at all answer at once.
 void applyOther(InstructionContext* context, const Call& call) {
     Variable* thisValue = call.thisValue != nullptr ? call.thisValue.get() : getValueUndefined().get();
+    // A method of a prototype is called again and again: its hold for the run then checks nothing.
+    if (call.callee->referenceCount == 0) {
+        Zelo::Kor::ManagedMemory::ReleaseBatch::holdWhenDroppedOften(call.callee);
+    }
     const TPointer<Variable> callee(call.callee);
     TPointer<Variable> result = callee->functionApply(thisValue, call.arguments);
     if (result == nullptr) {
@@ -185,6 +203,7 @@ template <PopCall popCall> void call(InstructionContext* context, Variable* oper
     Call call = popCall(context, operand);
     if (VariableVmFunction* function = scriptFunction(call)) {
         enter(context, *function, call);
+        call.releaseInto(context->contextFunction);
         return;
     }
     applyOther(context, call);

@@ -1,6 +1,7 @@
 #include "script/runtime/vm/executive-context.hpp"
 
 #include "base/memory/memory-pool-active.hpp"
+#include "base/memory/release-batch.hpp"
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/vm/function-parent.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
@@ -70,8 +71,25 @@ VariableReferenceObject* ExecutiveContextFunction::ownReference(bool ofArguments
     return cached.get();
 }
 
+namespace {
+
+// The function, its closure link and `this` of a call are often those of many calls.
+template <class T> void dropHeldAgainSoon(TPointerX<T>& member) {
+    T* target = member.get();
+    if (target == nullptr) {
+        return;
+    }
+    if (target->referenceCount == 0) {
+        Zelo::Kor::ManagedMemory::ReleaseBatch::holdWhenDroppedOften(target, &member);
+    }
+    member.reset();
+}
+
+} // namespace
+
 void ExecutiveContextFunction::memoryPoolReset() {
     clear(nullptr, 0);
+    dropOwnReferences();
 }
 
 void ExecutiveContextFunction::clearKeepingArguments(std::vector<TPointer<VariableArray>>& spares,
@@ -99,19 +117,17 @@ bool ExecutiveContextFunction::keepArguments(std::vector<TPointer<VariableArray>
 void ExecutiveContextFunction::clear(std::vector<TPointer<VariableArray>>* spares, std::size_t limit) {
     ExecutiveContextPc::memoryPoolReset();
     functionContext = this;
-    for (auto* member : {&callee, &thisObject}) {
-        member->reset();
-    }
+    dropHeldAgainSoon(callee);
+    dropHeldAgainSoon(thisObject);
     if (spares == nullptr || !keepArguments(*spares, limit)) {
         arguments.reset();
     }
     variables.reset();
     suspendedValues.reset();
-    functionParent.reset();
+    dropHeldAgainSoon(functionParent);
     codeSegment.reset();
     includedFilesMark = noIncludedFilesMark;
     splicedRuns.clear();
-    dropOwnReferences();
 }
 
 void ExecutiveContextFunction::dropOwnReferences() {

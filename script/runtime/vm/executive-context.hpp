@@ -72,7 +72,8 @@ public:
     static ExecutiveContextFunction* newContext();
     // Hides the block's reset; the reference caches keep their capacity for the next call.
     void memoryPoolReset();
-    // The same reset, but an argument array that nothing but the frame holds is emptied in place,
+    // The same reset of a frame taken off the context stack, which dropped its own references
+    // already; but an argument array that nothing but the frame holds is emptied in place,
     // releasing its elements just as its free would, and kept in `spares` (at most `limit`) for
     // the next call's arguments instead of going back to the pool.
     void clearKeepingArguments(std::vector<TPointer<VariableArray>>& spares, std::size_t limit);

@@ -199,7 +199,9 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     // A frame moved off the stack whole, as a suspending generator's is, is left as much as a
     // popped one.
     if (contextPc == contextFunction) {
-        leaveIncludedFiles(*contextFunction);
+        if (contextFunction->includedFilesMark != ExecutiveContextPc::noIncludedFilesMark) {
+            leaveIncludedFiles(*contextFunction);
+        }
         if (!contextFunction->splicedRuns.empty()) {
             finishSplicedRuns(*contextFunction);
         }

@@ -39,14 +39,18 @@ void requireTarget(const InstructionContext& context, bool isBreak) {
     throw Zelo::Kor::Language::Error(isBreak ? "break outside a loop or switch" : "continue outside a loop");
 }
 
-} // namespace
-
-void leaveContext(InstructionContext& context, std::size_t keep) {
-    const ExecutiveContextPc& block = context.currentBlock();
+// Leaves the top context, which is `block`.
+void leaveBlock(InstructionContext& context, const ExecutiveContextPc& block, std::size_t keep) {
     if (block.finallyResumePc != nullptr && block.hasValueStackMark()) {
         dropPendingValues(context, block.valueStackMark, keep);
     }
     context.popContext();
+}
+
+} // namespace
+
+void leaveContext(InstructionContext& context, std::size_t keep) {
+    leaveBlock(context, context.currentBlock(), keep);
 }
 
 void enterFinally(InstructionContext& context, InstructionNode* finallyPc, InstructionNode* resume,
@@ -85,7 +89,7 @@ void unwindForReturn(InstructionContext& context) {
         InstructionNode* const finallyPc = block.finallyPc;
         InstructionNode* const resumePc = block.resumePc;
         InstructionNode* const afterFinally = block.returnAfterFinally;
-        leaveContext(context, 1);
+        leaveBlock(context, block, 1);
         if (finallyPc != nullptr && afterFinally != nullptr) {
             // The returned value waits above the mark for the return that ends the finally code.
             const std::size_t depth = context.valueStackDepth();

@@ -280,6 +280,83 @@ TEST(ReleaseBatch, ResourceBehindALongChainGoesAtItsExactMoment) {
     });
 }
 
+// A value taken ahead of its loss (a frame's function about to be dropped and linked again)
+// waits with its links in place: the drops until the batch free nothing, and the batch frees
+// it only when the rule says. A value the drop would free, a counted one, and any value
+// while an outside resource lives are left to the usual check, as is a root; a count's drop is
+// spared when a link holds the value.
+TEST(ReleaseBatch, ValueHeldUntilTheBatchGoesAsTheRuleSays) {
+    for (const bool keptAfter : {true, false}) {
+        inThread([keptAfter] {
+            DeferredScope scope;
+            TPointer<Node> keeper = makeNode();
+            TPointer<Node> frame = makeNode();
+            Node* value = makeNode();
+            keeper->next = value;
+            frame->next = value;
+            // Taken on the third offer only: a value of a single use is checked at once.
+            for (const bool taken : {false, false, true, true}) {
+                ASSERT_EQ(ReleaseBatch::holdWhenDroppedOften(value, &frame->next), taken);
+            }
+            EXPECT_EQ(waitingCount(), 1u);
+            frame->next.reset();
+            frame->next = value;
+            frame->next.reset();
+            if (!keptAfter) {
+                keeper->next.reset();
+            }
+            EXPECT_TRUE(freedNodes.empty());
+            releaseDeferredNow();
+            EXPECT_EQ(waitingCount(), 0u);
+            EXPECT_EQ(freedNodes.count(value), keptAfter ? 0u : 1u);
+            if (keptAfter) {
+                EXPECT_EQ(value->referenceCount, 0);
+                keeper->next.reset();
+                EXPECT_EQ(freedNodes.count(value), 1u);
+            }
+        });
+    }
+    inThread([] {
+        DeferredScope scope;
+        TPointer<Node> keeper = makeNode();
+        TPointer<Node> counted = makeNode();
+        Node* single = makeNode();
+        keeper->next = single;
+        keeper->other = counted.get();
+        EXPECT_FALSE(ReleaseBatch::holdUntilBatch(single, &keeper->next));
+        EXPECT_FALSE(ReleaseBatch::holdUntilBatch(counted.get()));
+        Node root; // no deleteMemory: a root, never freed by a release
+        keeper->other = &root;
+        EXPECT_FALSE(ReleaseBatch::holdUntilBatch(&root));
+        keeper->other = counted.get();
+        Node* shared = makeNode();
+        counted->next = shared;
+        counted->other = shared;
+        Node* resource = makeNode();
+        keeper->next = resource;
+        resource->resource.engage();
+        EXPECT_FALSE(ReleaseBatch::holdUntilBatch(shared));
+        EXPECT_EQ(waitingCount(), 0u);
+        counted->next.reset();
+        counted->other.reset();
+        EXPECT_EQ(freedNodes.count(shared), 1u);
+        EXPECT_EQ(freedNodes.count(single), 1u);
+    });
+    inThread([] {
+        DeferredScope scope;
+        TPointer<Node> keeper = makeNode();
+        Node* method = makeNode();
+        keeper->next = method;
+        ASSERT_TRUE(ReleaseBatch::holdUntilBatch(method));
+        TPointer<Node> hold = method;
+        hold.reset();
+        EXPECT_TRUE(freedNodes.empty());
+        keeper->next.reset();
+        releaseDeferredNow();
+        EXPECT_EQ(freedNodes.count(method), 1u);
+    });
+}
+
 } // namespace
 
 namespace {
