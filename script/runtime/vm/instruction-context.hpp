@@ -2,6 +2,7 @@
 
 #include "script/runtime/vm/executive-context.hpp"
 #include "script/runtime/vm/stack-trace-text.hpp"
+#include "script/runtime/vm/value-stack.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -42,32 +43,61 @@ public:
     // code that pops more than it pushed fails as a script error, never as a crash.
     // Growth is kept out of line, so that the procedures that push stay small.
     void push(Variable* value) {
-        if (valueStack.size() == valueStack.capacity()) [[unlikely]] {
-            pushGrowing(TPointer<Variable>(value));
+        if (valueStack.isFull()) [[unlikely]] {
+            pushGrowing(StackValue{value, 0}, true);
             return;
         }
-        valueStack.emplace_back(value);
+        valueStack.pushCounting(value);
     }
     void push(TPointer<Variable> value) {
-        if (valueStack.size() == valueStack.capacity()) [[unlikely]] {
-            pushGrowing(std::move(value));
+        if (valueStack.isFull()) [[unlikely]] {
+            pushGrowing(StackValue{value.detach(), 0}, false);
             return;
         }
-        valueStack.push_back(std::move(value));
+        valueStack.pushCounted(value.detach());
     }
-    TPointer<Variable> pop() {
-        if (valueStack.empty()) {
-            throwValueStackEmpty();
+    // A number pushed unboxed; it must be canonical (see canonicalNumber).
+    void pushNumber(double x) {
+        if (valueStack.isFull()) [[unlikely]] {
+            pushGrowing(StackValue{nullptr, x}, false);
+            return;
         }
-        TPointer<Variable> value = std::move(valueStack.back());
-        valueStack.pop_back();
+        valueStack.pushNumber(x);
+    }
+    // pop and top box an unboxed number, so that every procedure may treat the stack as values.
+    TPointer<Variable> pop() {
+        topValue();
+        const StackValue entry = valueStack.takeBack();
+        if (entry.isUnboxed()) {
+            return boxNumber(entry.number);
+        }
+        TPointer<Variable> value(entry.value);
+        --entry.value->referenceCount;
         return value;
     }
-    Variable* top() const {
+    Variable* top() { return topValue().boxed(); }
+    // The top entry as it stands, unboxed or not.
+    StackValue& topValue() {
         if (valueStack.empty()) {
             throwValueStackEmpty();
         }
-        return valueStack.back().get();
+        return valueStack.back();
+    }
+    // Drops the top entry without boxing it.
+    void drop() {
+        topValue();
+        valueStack.pop_back();
+    }
+    // The two top entries as numbers (left below right), when both are; the stack is unchanged.
+    bool topNumbers(double& left, double& right) const {
+        const std::size_t depth = valueStack.size();
+        return depth >= 2 && valueStack[depth - 2].readNumber(left) &&
+               valueStack[depth - 1].readNumber(right);
+    }
+    // After topNumbers: the two operands give way to the unboxed result.
+    void replaceTopNumbers(double result) {
+        valueStack.pop_back();
+        valueStack.back().setNumber(result);
     }
     std::size_t valueStackDepth() const { return valueStack.size(); }
     void cutValueStack(std::size_t depth);
@@ -123,7 +153,7 @@ public:
     TPointer<VariableArray> getOuterVariables(std::uint32_t level) const;
     TPointer<VariableArray> getOuterArguments(std::uint32_t level) const;
 
-    std::vector<TPointer<Variable>> valueStack;
+    ValueStack valueStack;
     // Names of the files whose code is being included, the innermost last: the include
     // natives push one (pushIncludedFile), leaving the native's function context pops it.
     std::vector<String> includedFiles;
@@ -159,7 +189,9 @@ public:
 
 private:
     [[noreturn]] static void throwValueStackEmpty();
-    void pushGrowing(TPointer<Variable> value);
+    // Grows the stack and pushes the entry, counting its value when `count` says so.
+    void pushGrowing(StackValue entry, bool count);
+    static TPointer<Variable> boxNumber(double x);
     void addFunctionContext();
     void removeFunctionContext();
     void followContextTop();

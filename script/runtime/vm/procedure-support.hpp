@@ -32,26 +32,10 @@ inline TPointer<Variable> newNumber(double x) {
 inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
     Variable* held = slot.get();
     if (held == nullptr || held->referenceCount != 0 || held->pointerXList != &slot || slot.next != nullptr ||
-        !isVariable<VariableNumber>(held)) {
+        !isNumber(held)) {
         return nullptr;
     }
     return static_cast<VariableNumber*>(held);
-}
-
-// A number only `value` holds: nobody else can see it change, so it may take a result.
-inline bool isSpareNumber(const TPointer<Variable>& value) {
-    const Variable* held = value.get();
-    return held->referenceCount == 1 && held->pointerXList == nullptr && isVariable<VariableNumber>(held);
-}
-
-// The result x in the first spare number of `left` and `right`, which gives it up, or in a new one.
-inline TPointer<Variable> newNumber(TPointer<Variable>& left, TPointer<Variable>& right, double x) {
-    TPointer<Variable>* spare = isSpareNumber(left) ? &left : isSpareNumber(right) ? &right : nullptr;
-    if (spare == nullptr) {
-        return newNumber(x);
-    }
-    static_cast<VariableNumber*>(spare->get())->value = canonicalNumber(x);
-    return std::move(*spare);
 }
 
 inline void pushBoolean(InstructionContext* context, bool value) {

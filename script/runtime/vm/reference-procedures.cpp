@@ -82,6 +82,11 @@ void pushOwnValue(InstructionContext* context, OwnArray member, const char* mess
         pushMadeSlot(context, member, message, index);
         return;
     }
+    // A number goes unboxed: no count to take now and to drop, with a loss check, later.
+    if (isNumber(value)) {
+        context->pushNumber(static_cast<VariableNumber*>(value)->value);
+        return;
+    }
     InstructionNode* const next = context->nextPc;
     if (next != nullptr && next->value.procedure == instructionMember) {
         pushValueOrMember(context, value, next);
@@ -165,13 +170,46 @@ void increment(InstructionContext* context, double step, bool answerOld) {
     VariableNumber* sole = soleNumber(reference->slot());
     if (sole != nullptr && (!answerOld || isAnswerDropped(context))) {
         sole->value = canonicalNumber(sole->value + step);
-        context->push(sole);
+        context->pushNumber(sole->value);
         return;
     }
     const TPointer<Variable> old = reference->value();
     const TPointer<Variable> updated = newNumber(old->toNumber() + step);
     reference->store(updated.get());
     context->push(answerOld ? old : updated);
+}
+
+// The number x into the number the slot alone holds, or into a box of its own.
+void storeNumber(TPointerX<Variable>& slot, double x) {
+    if (VariableNumber* sole = soleNumber(slot)) {
+        sole->value = x;
+        return;
+    }
+    slot = VariableNumber::newVariable(x);
+}
+
+// An unboxed number on top goes into the slot without a box in between; false for anything else.
+[[gnu::always_inline]] inline bool storeUnboxed(InstructionContext* context, TPointerX<Variable>& slot) {
+    const StackValue& top = context->topValue();
+    if (!top.isUnboxed()) {
+        return false;
+    }
+    storeNumber(slot, top.number);
+    context->drop();
+    return true;
+}
+
+// A compound store between two numbers, the slot's and the one on top, runs no script code.
+bool combineNumbers(InstructionContext* context, std::uint32_t operation, TPointerX<Variable>& slot) {
+    double y = 0;
+    Variable* old = slot.get();
+    if (old == nullptr || !isNumber(old) || !context->topValue().readNumber(y)) {
+        return false;
+    }
+    const double x = static_cast<VariableNumber*>(old)->value;
+    context->drop();
+    storeNumber(slot, canonicalNumber(operation == storeAdd ? x + y : x - y));
+    return true;
 }
 
 Variable* orUndefined(Variable* value) {
@@ -292,7 +330,12 @@ void instructionPostDecrement(InstructionContext* context, Variable*) {
 }
 
 void instructionDuplicate(InstructionContext* context, Variable*) {
-    context->push(context->top());
+    const StackValue& top = context->topValue();
+    if (top.isUnboxed()) {
+        context->pushNumber(top.number);
+        return;
+    }
+    context->push(top.value);
 }
 
 void instructionSetPrototype(InstructionContext* context, Variable*) {
@@ -393,9 +436,14 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     if (fused->index2 == 0) {
         VariableArray& array = ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
+        TPointerX<Variable>& slot = array.index(fused->index);
+        // A number is never counted by a local's read, so no loss check needs a keeper at hand.
+        if (storeUnboxed(context, slot)) {
+            return;
+        }
         context->contextFunction->ownReference(false, fused->index);
         const TPointer<Variable> value = context->pop();
-        array.index(fused->index) = value.get();
+        slot = value.get();
         return;
     }
     const LocalPlace place(operand);
@@ -404,11 +452,17 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     if (place.level == 0) {
         context->contextFunction->ownReference(place.ofArguments, place.index);
     }
-    const TPointer<Variable> value = context->pop();
     if (place.operation == storePlain) {
-        array.index(place.index) = value.get();
+        if (!storeUnboxed(context, array.index(place.index))) {
+            const TPointer<Variable> value = context->pop();
+            array.index(place.index) = value.get();
+        }
         return;
     }
+    if (combineNumbers(context, place.operation, array.index(place.index))) {
+        return;
+    }
+    const TPointer<Variable> value = context->pop();
     const TPointer<Variable> result = combined(place.operation, array.index(place.index).get(), value.get());
     array.index(place.index) = result.get();
 }
