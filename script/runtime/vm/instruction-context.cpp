@@ -58,6 +58,7 @@ InstructionContext::~InstructionContext() {
     returnValue.reset();
     trueValue.reset();
     falseValue.reset();
+    spareKey.reset();
     pendingStackTrace.reset();
     pendingThrown.reset();
     threadFunctionContexts -= functionContexts;
@@ -117,8 +118,14 @@ void InstructionContext::pushGrowing(StackValue entry, bool count) {
     valueStack.back().number = entry.number;
 }
 
-TPointer<Variable> InstructionContext::boxNumber(double x) {
-    return VariableNumber::newVariable(x);
+Variable* InstructionContext::keyBox(double x) {
+    VariableNumber* box = spareKey.get();
+    if (box == nullptr || box->referenceCount != 1 || box->pointerXList != nullptr) {
+        spareKey = VariableNumber::newVariable(x);
+        return spareKey.get();
+    }
+    box->value = x;
+    return box;
 }
 
 void InstructionContext::checkFunctionRoom() {

@@ -68,12 +68,22 @@ public:
     TPointer<Variable> pop() {
         topValue();
         const StackValue entry = valueStack.takeBack();
-        if (entry.isUnboxed()) {
-            return boxNumber(entry.number);
-        }
-        TPointer<Variable> value(entry.value);
-        --entry.value->referenceCount;
+        Variable* held = entry.isUnboxed() ? newCountedNumber(entry.number) : entry.value;
+        // The entry's count goes over to the pointer.
+        TPointer<Variable> value(held);
+        --held->referenceCount;
         return value;
+    }
+    // A key for a look-up, which only reads it: an unboxed number goes into a box the context
+    // keeps and reuses while nothing else holds it.
+    TPointer<Variable> popKey() {
+        const StackValue& back = topValue();
+        if (!back.isUnboxed()) {
+            return pop();
+        }
+        const double x = back.number;
+        valueStack.pop_back();
+        return keyBox(x);
     }
     Variable* top() { return topValue().boxed(); }
     // The top entry as it stands, unboxed or not.
@@ -191,7 +201,7 @@ private:
     [[noreturn]] static void throwValueStackEmpty();
     // Grows the stack and pushes the entry, counting its value when `count` says so.
     void pushGrowing(StackValue entry, bool count);
-    static TPointer<Variable> boxNumber(double x);
+    Variable* keyBox(double x);
     void addFunctionContext();
     void removeFunctionContext();
     void followContextTop();
@@ -203,6 +213,7 @@ private:
     void keepSpare(TPointer<ExecutiveContextPc> context);
 
     TPointer<Variable> trueValue, falseValue;
+    TPointer<VariableNumber> spareKey;
     std::size_t functionContexts = 0;
     std::vector<TPointer<ExecutiveContextPc>> spareBlocks;
     std::vector<TPointer<ExecutiveContextPc>> spareFrames; // function contexts only

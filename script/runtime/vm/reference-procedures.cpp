@@ -188,15 +188,10 @@ void storeNumber(TPointerX<Variable>& slot, double x) {
     slot = VariableNumber::newVariable(x);
 }
 
-// An unboxed number on top goes into the slot without a box in between; false for anything else.
-[[gnu::always_inline]] inline bool storeUnboxed(InstructionContext* context, TPointerX<Variable>& slot) {
-    const StackValue& top = context->topValue();
-    if (!top.isUnboxed()) {
-        return false;
-    }
-    storeNumber(slot, top.number);
+// The unboxed number on top goes into the slot without a box in between.
+[[gnu::always_inline]] inline void storeTopNumber(InstructionContext* context, TPointerX<Variable>& slot) {
+    storeNumber(slot, context->topValue().number);
     context->drop();
-    return true;
 }
 
 // A compound store between two numbers, the slot's and the one on top, runs no script code.
@@ -248,7 +243,7 @@ void instructionStoreReference(InstructionContext* context, Variable*) {
 }
 
 void instructionElement(InstructionContext* context, Variable*) {
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     Variable* element = plainElement(object.get(), key.get());
     context->push(element != nullptr ? element : object->operatorIndex(key.get()));
@@ -288,7 +283,7 @@ void instructionReferenceMember(InstructionContext* context, Variable* operand) 
 }
 
 void instructionReferenceElement(InstructionContext* context, Variable*) {
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     context->push(VariableReferenceObject::newKey(object.get(), key.get()));
 }
@@ -396,7 +391,7 @@ void instructionArguments(InstructionContext* context, Variable*) {
 }
 
 void instructionDeleteElement(InstructionContext* context, Variable*) {
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     pushBoolean(context, object->deleteIndex(key.get()));
 }
@@ -436,14 +431,15 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     if (fused->index2 == 0) {
         VariableArray& array = ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
-        TPointerX<Variable>& slot = array.index(fused->index);
-        // A number is never counted by a local's read, so no loss check needs a keeper at hand.
-        if (storeUnboxed(context, slot)) {
+        // A number is never counted by a local's read, so no loss check needs a keeper at hand;
+        // its store overwrites a hole without filling it first.
+        if (context->topValue().isUnboxed()) {
+            storeTopNumber(context, array.value.slot(fused->index));
             return;
         }
         context->contextFunction->ownReference(false, fused->index);
         const TPointer<Variable> value = context->pop();
-        slot = value.get();
+        array.index(fused->index) = value.get();
         return;
     }
     const LocalPlace place(operand);
@@ -453,10 +449,12 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
         context->contextFunction->ownReference(place.ofArguments, place.index);
     }
     if (place.operation == storePlain) {
-        if (!storeUnboxed(context, array.index(place.index))) {
-            const TPointer<Variable> value = context->pop();
-            array.index(place.index) = value.get();
+        if (context->topValue().isUnboxed()) {
+            storeTopNumber(context, array.value.slot(place.index));
+            return;
         }
+        const TPointer<Variable> value = context->pop();
+        array.index(place.index) = value.get();
         return;
     }
     if (combineNumbers(context, place.operation, array.index(place.index))) {
@@ -469,7 +467,7 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
 
 void instructionTouchElement(InstructionContext* context, Variable*) {
     // Both leave the stack first, as for the reference, so a failed place drops them at once.
-    TPointer<Variable> key = context->pop();
+    TPointer<Variable> key = context->popKey();
     TPointer<Variable> object = context->pop();
     VariableReferenceObject::keySlot(object.get(), key.get());
     context->push(std::move(object));
@@ -480,7 +478,7 @@ void instructionTouchElement(InstructionContext* context, Variable*) {
 // again for the store, as the reference found it.
 void instructionAssignElementPop(InstructionContext* context, Variable* operand) {
     const TPointer<Variable> value = context->pop();
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     if (operand == nullptr) {
         VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();

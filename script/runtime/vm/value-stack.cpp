@@ -12,6 +12,12 @@ constexpr std::size_t firstCapacity = 64;
 
 } // namespace
 
+Variable* newCountedNumber(double x) {
+    Variable* box = VariableNumber::newVariable(x);
+    box->addReference();
+    return box;
+}
+
 void ValueStack::grow() {
     const std::size_t depth = size();
     const std::size_t room = std::max(firstCapacity, 2 * capacity());

@@ -19,6 +19,10 @@ inline bool isNumber(const Variable* value) {
     return value->variableType == numberTypeKey.load(std::memory_order_relaxed);
 }
 
+// A new box holding x, with one count for its taker; out of line, so that the paths that may
+// box stay leaves.
+[[gnu::cold]] Variable* newCountedNumber(double x);
+
 // One entry of the value stack: a value the stack counts, or, while `value` is null, a number
 // held unboxed, which gets a box of its own only where something needs an object.
 struct StackValue {
@@ -56,13 +60,7 @@ struct StackValue {
         }
     }
     // The value, an unboxed number getting its box in place.
-    Variable* boxed() {
-        if (value == nullptr) [[unlikely]] {
-            value = VariableNumber::newVariable(number);
-            value->addReference();
-        }
-        return value;
-    }
+    Variable* boxed() { return value != nullptr ? value : (value = newCountedNumber(number)); }
     // A counted copy of the value; an unboxed number gets a box of its own.
     operator TPointer<Variable>() const {
         return value != nullptr ? TPointer<Variable>(value)
