@@ -64,6 +64,14 @@ public:
         }
         valueStack.pushNumber(x);
     }
+    // A number goes unboxed: no count to take now and to drop, with a loss check, later.
+    void pushUnboxing(Variable* value) {
+        if (value != nullptr && isNumber(value)) {
+            pushNumber(static_cast<VariableNumber*>(value)->value);
+            return;
+        }
+        push(value);
+    }
     // pop and top box an unboxed number, so that every procedure may treat the stack as values.
     TPointer<Variable> pop() {
         topValue();

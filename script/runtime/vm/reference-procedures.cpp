@@ -100,7 +100,7 @@ void pushElementReference(InstructionContext* context, VariableArray& array, std
 }
 
 void pushElement(InstructionContext* context, VariableArray& array, std::uint32_t index) {
-    context->push(array.index(index).get());
+    context->pushUnboxing(array.index(index).get());
 }
 
 // The running frame hands out its one reference to the slot; the place is still made at once,
@@ -246,7 +246,7 @@ void instructionElement(InstructionContext* context, Variable*) {
     const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     Variable* element = plainElement(object.get(), key.get());
-    context->push(element != nullptr ? element : object->operatorIndex(key.get()));
+    context->pushUnboxing(element != nullptr ? element : object->operatorIndex(key.get()));
 }
 
 void instructionNewArray(InstructionContext* context, Variable*) {
