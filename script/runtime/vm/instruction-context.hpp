@@ -75,7 +75,7 @@ public:
     // pop and top box an unboxed number, so that every procedure may treat the stack as values.
     TPointer<Variable> pop() {
         topValue();
-        const StackValue entry = valueStack.takeBack();
+        const StackValue& entry = valueStack.takeBack();
         Variable* held = entry.isUnboxed() ? newCountedNumber(entry.number) : entry.value;
         // The entry's count goes over to the pointer.
         TPointer<Variable> value(held);
@@ -100,6 +100,12 @@ public:
             throwValueStackEmpty();
         }
         return valueStack.back();
+    }
+    StackValue& belowTop() {
+        if (valueStack.size() < 2) {
+            throwValueStackEmpty();
+        }
+        return valueStack[valueStack.size() - 2];
     }
     // Drops the top entry without boxing it.
     void drop() {

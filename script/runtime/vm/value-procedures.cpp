@@ -118,10 +118,15 @@ bool numbersGreaterOrEqual(double x, double y) {
     }
 }
 
+// Both operands stay on the stack, which keeps them, while the relation runs: script code it
+// may run goes on a context of its own.
 template <Relation relation> void compare(InstructionContext* context) {
-    const TPointer<Variable> right = context->pop();
-    const TPointer<Variable> left = context->pop();
-    giveAnswer(context, relation(left.get(), right.get()));
+    Variable* const right = context->topValue().boxed();
+    Variable* const left = context->belowTop().boxed();
+    const bool answer = relation(left, right);
+    context->drop();
+    context->drop();
+    giveAnswer(context, answer);
 }
 
 // Two numbers, boxed or not, compare as doubles (a NaN answers false, or true for "not equal")

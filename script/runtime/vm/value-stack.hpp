@@ -96,9 +96,9 @@ public:
         pushCounted(value);
     }
     // Takes over a count the caller holds.
+    // The number of an entry that holds a value is left unwritten: nothing reads it.
     void pushCounted(Variable* value) {
         last->value = value;
-        last->number = 0;
         ++last;
     }
     void pushNumber(double x) {
@@ -108,8 +108,9 @@ public:
     }
     void grow();
 
-    // The top entry leaves the stack; its count, if any, goes to the caller.
-    StackValue takeBack() { return *--last; }
+    // The top entry leaves the stack; its count, if any, goes to the caller, who reads it before
+    // the next push.
+    const StackValue& takeBack() { return *--last; }
     // The top entry leaves the stack and its count is dropped.
     void pop_back() {
         Variable* value = (--last)->value;
