@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/runtime/value/number-text.hpp"
+#include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
@@ -33,6 +34,19 @@ inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
     Variable* held = slot.get();
     if (held == nullptr || held->referenceCount != 0 || held->pointerXList != &slot || slot.next != nullptr ||
         !isNumber(held)) {
+        return nullptr;
+    }
+    return static_cast<VariableNumber*>(held);
+}
+
+// The number a local of the running frame alone holds, found without making its slot; null
+// otherwise. A value linked once is linked by that slot only, so nobody else sees it change.
+inline VariableNumber* soleLocalNumber(const InstructionContext* context, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    const VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
+    Variable* held = array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+    if (held == nullptr || held->referenceCount != 0 || held->pointerXList == nullptr ||
+        held->pointerXList->next != nullptr || !isNumber(held)) {
         return nullptr;
     }
     return static_cast<VariableNumber*>(held);
