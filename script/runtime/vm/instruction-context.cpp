@@ -118,6 +118,10 @@ void InstructionContext::pushGrowing(StackValue entry, bool count) {
     valueStack.back().number = entry.number;
 }
 
+Variable* InstructionContext::undefinedForNull() {
+    return getValueUndefined().get();
+}
+
 Variable* InstructionContext::keyBox(double x) {
     VariableNumber* box = spareKey.get();
     if (box == nullptr || box->referenceCount != 1 || box->pointerXList != nullptr) {

@@ -42,7 +42,12 @@ public:
     // The value stack. Popping or reading an empty stack raises "value stack empty":
     // code that pops more than it pushed fails as a script error, never as a crash.
     // Growth is kept out of line, so that the procedures that push stay small.
+    // A null value, which no procedure should push, goes as undefined: an entry without a value
+    // would read as a number.
     void push(Variable* value) {
+        if (value == nullptr) [[unlikely]] {
+            value = undefinedForNull();
+        }
         if (valueStack.isFull()) [[unlikely]] {
             pushGrowing(StackValue{value, 0}, true);
             return;
@@ -50,6 +55,10 @@ public:
         valueStack.pushCounting(value);
     }
     void push(TPointer<Variable> value) {
+        if (value == nullptr) [[unlikely]] {
+            push(undefinedForNull());
+            return;
+        }
         if (valueStack.isFull()) [[unlikely]] {
             pushGrowing(StackValue{value.detach(), 0}, false);
             return;
@@ -216,6 +225,7 @@ private:
     // Grows the stack and pushes the entry, counting its value when `count` says so.
     void pushGrowing(StackValue entry, bool count);
     Variable* keyBox(double x);
+    [[gnu::cold]] static Variable* undefinedForNull();
     void addFunctionContext();
     void removeFunctionContext();
     void followContextTop();

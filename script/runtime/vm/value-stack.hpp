@@ -88,15 +88,13 @@ public:
     const StackValue* begin() const { return first; }
     const StackValue* end() const { return last; }
 
-    // The push forms assume room (see isFull and grow). A value is counted, a null one is not.
+    // The push forms assume room (see isFull and grow) and a value that is not null.
     void pushCounting(Variable* value) {
-        if (value != nullptr) {
-            value->addReference();
-        }
+        value->addReference();
         pushCounted(value);
     }
-    // Takes over a count the caller holds.
-    // The number of an entry that holds a value is left unwritten: nothing reads it.
+    // Takes over a count the caller holds. The number of an entry that holds a value is left
+    // unwritten: nothing reads it.
     void pushCounted(Variable* value) {
         last->value = value;
         ++last;
