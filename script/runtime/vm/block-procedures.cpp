@@ -40,7 +40,7 @@ bool popTruth(InstructionContext* context) {
         return context->pop()->toBoolean();
     }
     const bool truth = numberTruth(top.number);
-    context->drop();
+    context->dropChecked();
     return truth;
 }
 

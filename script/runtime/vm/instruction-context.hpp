@@ -127,6 +127,13 @@ public:
         return depth >= 2 && valueStack[depth - 2].readNumber(left) &&
                valueStack[depth - 1].readNumber(right);
     }
+    // After topValue, topNumbers or belowTop, which checked the depth: the entries leave the
+    // stack without a second check.
+    void dropChecked() { valueStack.pop_back(); }
+    void dropTwoChecked() {
+        valueStack.pop_back();
+        valueStack.pop_back();
+    }
     // After topNumbers: the two operands give way to the unboxed result.
     void replaceTopNumbers(double result) {
         valueStack.pop_back();

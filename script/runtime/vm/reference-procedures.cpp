@@ -191,7 +191,7 @@ void storeNumber(TPointerX<Variable>& slot, double x) {
 // The unboxed number on top goes into the slot without a box in between.
 [[gnu::always_inline]] inline void storeTopNumber(InstructionContext* context, TPointerX<Variable>& slot) {
     storeNumber(slot, context->topValue().number);
-    context->drop();
+    context->dropChecked();
 }
 
 // A compound store between two numbers, the slot's and the one on top, runs no script code.
@@ -202,7 +202,7 @@ bool combineNumbers(InstructionContext* context, std::uint32_t operation, TPoint
         return false;
     }
     const double x = static_cast<VariableNumber*>(old)->value;
-    context->drop();
+    context->dropChecked();
     storeNumber(slot, canonicalNumber(operation == storeAdd ? x + y : x - y));
     return true;
 }

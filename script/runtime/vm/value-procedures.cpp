@@ -124,8 +124,7 @@ template <Relation relation> void compare(InstructionContext* context) {
     Variable* const right = context->topValue().boxed();
     Variable* const left = context->belowTop().boxed();
     const bool answer = relation(left, right);
-    context->drop();
-    context->drop();
+    context->dropTwoChecked();
     giveAnswer(context, answer);
 }
 
@@ -138,8 +137,7 @@ template <NumberRelation numbers, Relation general> void compareNumbers(Instruct
         compare<general>(context);
         return;
     }
-    context->drop();
-    context->drop();
+    context->dropTwoChecked();
     giveAnswer(context, numbers(x, y));
 }
 
@@ -243,7 +241,7 @@ bool takeConstantStep(InstructionContext* context, double constant) {
     }
     context->nextPc = nextInstruction(next);
     if (step.isRelation) {
-        context->drop();
+        context->dropChecked();
         giveAnswer(context, step.result != 0);
     } else {
         top.setNumber(canonicalNumber(step.result));
