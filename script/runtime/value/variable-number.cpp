@@ -20,7 +20,7 @@ VariableNumber* VariableNumber::newVariable(double value) {
 }
 
 bool VariableNumber::toBoolean() {
-    return !std::isnan(value) && value != 0;
+    return numberTruth(value);
 }
 double VariableNumber::toNumber() {
     return value;

@@ -2,6 +2,8 @@
 
 #include "script/runtime/value/variable.hpp"
 
+#include <cmath>
+
 namespace Nuvra::Script {
 
 class VariableNumber : public Variable {
@@ -26,6 +28,11 @@ public:
 };
 
 String numberToString(double x);
+
+// False for zero and NaN.
+inline bool numberTruth(double x) {
+    return !std::isnan(x) && x != 0;
+}
 
 // A number's value is read in place; anything else converts.
 inline double numberOf(Variable* value) {

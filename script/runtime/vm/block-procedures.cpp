@@ -31,14 +31,29 @@ void instructionJump(InstructionContext* context, Variable* operand) {
     context->nextPc = jumpTarget(operand);
 }
 
+namespace {
+
+// An unboxed number is tested without a box.
+bool popTruth(InstructionContext* context) {
+    const StackValue& top = context->topValue();
+    if (!top.isUnboxed()) {
+        return context->pop()->toBoolean();
+    }
+    const bool truth = numberTruth(top.number);
+    context->dropChecked();
+    return truth;
+}
+
+} // namespace
+
 void instructionJumpIfFalse(InstructionContext* context, Variable* operand) {
-    if (!context->pop()->toBoolean()) {
+    if (!popTruth(context)) {
         context->nextPc = jumpTarget(operand);
     }
 }
 
 void instructionJumpIfTrue(InstructionContext* context, Variable* operand) {
-    if (context->pop()->toBoolean()) {
+    if (popTruth(context)) {
         context->nextPc = jumpTarget(operand);
     }
 }
@@ -90,7 +105,7 @@ void instructionCase(InstructionContext* context, Variable*) {
 }
 
 void instructionPop(InstructionContext* context, Variable*) {
-    context->pop();
+    context->drop();
 }
 
 void instructionPushNull(InstructionContext* context, Variable*) {

@@ -32,10 +32,14 @@ const VariableOperator31& comparison(Variable* operand) {
     return *static_cast<VariableOperator31*>(operand);
 }
 
+void stepNumber(VariableNumber* sole) {
+    sole->value = canonicalNumber(sole->value + 1.0);
+}
+
 // A number the slot alone holds takes the step in place.
 void stepSlot(TPointerX<Variable>& slot) {
     if (VariableNumber* sole = soleNumber(slot)) {
-        sole->value = canonicalNumber(sole->value + 1.0);
+        stepNumber(sole);
         return;
     }
     slot = newNumber(slot->toNumber() + 1.0);
@@ -112,6 +116,10 @@ void instructionAssignLocalSquare(InstructionContext* context, Variable* operand
 }
 
 void instructionIncrementLocal(InstructionContext* context, Variable* operand) {
+    if (VariableNumber* sole = soleLocalNumber(context, indexOf(operand))) {
+        stepNumber(sole);
+        return;
+    }
     stepSlot(variableSlot(context, indexOf(operand)));
 }
 

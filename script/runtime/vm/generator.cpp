@@ -45,7 +45,7 @@ void suspendHeldValues(InstructionContext& context, ExecutiveContextFunction& fr
     if (start < context.valueStackDepth()) {
         TPointer<VariableArray> held(VariableArray::newVariable());
         for (std::size_t i = start; i < context.valueStackDepth(); ++i) {
-            held->value.slot(static_cast<std::uint32_t>(i - start)) = context.valueStack[i].get();
+            held->value.slot(static_cast<std::uint32_t>(i - start)) = context.valueStack[i].boxed();
         }
         frame.suspendedValues = held.get();
         context.cutValueStack(start);

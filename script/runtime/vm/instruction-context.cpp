@@ -46,7 +46,9 @@ T* pushSpareOrNew(std::vector<TPointer<ExecutiveContextPc>>& spares,
 
 } // namespace
 
-InstructionContext::InstructionContext() = default;
+InstructionContext::InstructionContext() {
+    numberTypeKey.store(VariableNumber::typeKey(), std::memory_order_relaxed);
+}
 
 // Members go in the reverse of their order, the value stack last.
 InstructionContext::~InstructionContext() {
@@ -56,6 +58,7 @@ InstructionContext::~InstructionContext() {
     returnValue.reset();
     trueValue.reset();
     falseValue.reset();
+    spareKey.reset();
     pendingStackTrace.reset();
     pendingThrown.reset();
     threadFunctionContexts -= functionContexts;
@@ -64,9 +67,7 @@ InstructionContext::~InstructionContext() {
         contextStack.pop_back();
     }
     includedFiles.clear();
-    while (!valueStack.empty()) {
-        valueStack.pop_back();
-    }
+    valueStack.clear();
 }
 
 TPointer<InstructionContext> InstructionContext::newContext() {
@@ -107,8 +108,28 @@ void InstructionContext::throwValueStackEmpty() {
     throw Error("value stack empty");
 }
 
-void InstructionContext::pushGrowing(TPointer<Variable> value) {
-    valueStack.push_back(std::move(value));
+void InstructionContext::pushGrowing(StackValue entry, bool count) {
+    valueStack.grow();
+    if (count) {
+        valueStack.pushCounting(entry.value);
+        return;
+    }
+    valueStack.pushCounted(entry.value);
+    valueStack.back().number = entry.number;
+}
+
+Variable* InstructionContext::undefinedForNull() {
+    return getValueUndefined().get();
+}
+
+Variable* InstructionContext::keyBox(double x) {
+    VariableNumber* box = spareKey.get();
+    if (box == nullptr || box->referenceCount != 1 || box->pointerXList != nullptr) {
+        spareKey = VariableNumber::newVariable(x);
+        return spareKey.get();
+    }
+    box->value = x;
+    return box;
 }
 
 void InstructionContext::checkFunctionRoom() {
@@ -128,9 +149,7 @@ void InstructionContext::removeFunctionContext() {
 }
 
 void InstructionContext::cutValueStack(std::size_t depth) {
-    while (valueStack.size() > depth) {
-        valueStack.pop_back();
-    }
+    valueStack.cut(depth);
 }
 
 ExecutiveContextPc* InstructionContext::pushBlock() {

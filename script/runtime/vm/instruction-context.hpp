@@ -2,6 +2,7 @@
 
 #include "script/runtime/vm/executive-context.hpp"
 #include "script/runtime/vm/stack-trace-text.hpp"
+#include "script/runtime/vm/value-stack.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -41,33 +42,102 @@ public:
     // The value stack. Popping or reading an empty stack raises "value stack empty":
     // code that pops more than it pushed fails as a script error, never as a crash.
     // Growth is kept out of line, so that the procedures that push stay small.
+    // A null value, which no procedure should push, goes as undefined: an entry without a value
+    // would read as a number.
     void push(Variable* value) {
-        if (valueStack.size() == valueStack.capacity()) [[unlikely]] {
-            pushGrowing(TPointer<Variable>(value));
+        if (value == nullptr) [[unlikely]] {
+            value = undefinedForNull();
+        }
+        if (valueStack.isFull()) [[unlikely]] {
+            pushGrowing(StackValue{value, 0}, true);
             return;
         }
-        valueStack.emplace_back(value);
+        valueStack.pushCounting(value);
     }
     void push(TPointer<Variable> value) {
-        if (valueStack.size() == valueStack.capacity()) [[unlikely]] {
-            pushGrowing(std::move(value));
+        if (value == nullptr) [[unlikely]] {
+            push(undefinedForNull());
             return;
         }
-        valueStack.push_back(std::move(value));
-    }
-    TPointer<Variable> pop() {
-        if (valueStack.empty()) {
-            throwValueStackEmpty();
+        if (valueStack.isFull()) [[unlikely]] {
+            pushGrowing(StackValue{value.detach(), 0}, false);
+            return;
         }
-        TPointer<Variable> value = std::move(valueStack.back());
-        valueStack.pop_back();
+        valueStack.pushCounted(value.detach());
+    }
+    // A number pushed unboxed; it must be canonical (see canonicalNumber).
+    void pushNumber(double x) {
+        if (valueStack.isFull()) [[unlikely]] {
+            pushGrowing(StackValue{nullptr, x}, false);
+            return;
+        }
+        valueStack.pushNumber(x);
+    }
+    // A number goes unboxed: no count to take now and to drop, with a loss check, later.
+    void pushUnboxing(Variable* value) {
+        if (value != nullptr && isNumber(value)) {
+            pushNumber(static_cast<VariableNumber*>(value)->value);
+            return;
+        }
+        push(value);
+    }
+    // pop and top box an unboxed number, so that every procedure may treat the stack as values.
+    TPointer<Variable> pop() {
+        topValue();
+        const StackValue& entry = valueStack.takeBack();
+        Variable* held = entry.isUnboxed() ? newCountedNumber(entry.number) : entry.value;
+        // The entry's count goes over to the pointer.
+        TPointer<Variable> value(held);
+        --held->referenceCount;
         return value;
     }
-    Variable* top() const {
+    // A key for a look-up, which only reads it: an unboxed number goes into a box the context
+    // keeps and reuses while nothing else holds it.
+    TPointer<Variable> popKey() {
+        const StackValue& back = topValue();
+        if (!back.isUnboxed()) {
+            return pop();
+        }
+        const double x = back.number;
+        valueStack.pop_back();
+        return keyBox(x);
+    }
+    Variable* top() { return topValue().boxed(); }
+    // The top entry as it stands, unboxed or not.
+    StackValue& topValue() {
         if (valueStack.empty()) {
             throwValueStackEmpty();
         }
-        return valueStack.back().get();
+        return valueStack.back();
+    }
+    StackValue& belowTop() {
+        if (valueStack.size() < 2) {
+            throwValueStackEmpty();
+        }
+        return valueStack[valueStack.size() - 2];
+    }
+    // Drops the top entry without boxing it.
+    void drop() {
+        topValue();
+        valueStack.pop_back();
+    }
+    // The two top entries as numbers (left below right), when both are; the stack is unchanged.
+    bool topNumbers(double& left, double& right) const {
+        const std::size_t depth = valueStack.size();
+        return depth >= 2 && valueStack[depth - 2].readNumber(left) &&
+               valueStack[depth - 1].readNumber(right);
+    }
+    // After topValue, topNumbers or belowTop, which checked the depth: the entries leave the
+    // stack without a second check.
+    void dropChecked() { valueStack.pop_back(); }
+    void dropTwoChecked() {
+        valueStack.pop_back();
+        valueStack.pop_back();
+    }
+    // After topNumbers: the two operands give way to the unboxed result.
+    void replaceTopNumbers(double result) {
+        valueStack.pop_back();
+        valueStack.back().setNumber(result);
     }
     std::size_t valueStackDepth() const { return valueStack.size(); }
     void cutValueStack(std::size_t depth);
@@ -123,7 +193,7 @@ public:
     TPointer<VariableArray> getOuterVariables(std::uint32_t level) const;
     TPointer<VariableArray> getOuterArguments(std::uint32_t level) const;
 
-    std::vector<TPointer<Variable>> valueStack;
+    ValueStack valueStack;
     // Names of the files whose code is being included, the innermost last: the include
     // natives push one (pushIncludedFile), leaving the native's function context pops it.
     std::vector<String> includedFiles;
@@ -159,7 +229,10 @@ public:
 
 private:
     [[noreturn]] static void throwValueStackEmpty();
-    void pushGrowing(TPointer<Variable> value);
+    // Grows the stack and pushes the entry, counting its value when `count` says so.
+    void pushGrowing(StackValue entry, bool count);
+    Variable* keyBox(double x);
+    [[gnu::cold]] static Variable* undefinedForNull();
     void addFunctionContext();
     void removeFunctionContext();
     void followContextTop();
@@ -171,6 +244,7 @@ private:
     void keepSpare(TPointer<ExecutiveContextPc> context);
 
     TPointer<Variable> trueValue, falseValue;
+    TPointer<VariableNumber> spareKey;
     std::size_t functionContexts = 0;
     std::vector<TPointer<ExecutiveContextPc>> spareBlocks;
     std::vector<TPointer<ExecutiveContextPc>> spareFrames; // function contexts only

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/runtime/value/number-text.hpp"
+#include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/value/variable-number.hpp"
 #include "script/runtime/value/variable-symbol.hpp"
@@ -32,26 +33,23 @@ inline TPointer<Variable> newNumber(double x) {
 inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
     Variable* held = slot.get();
     if (held == nullptr || held->referenceCount != 0 || held->pointerXList != &slot || slot.next != nullptr ||
-        !isVariable<VariableNumber>(held)) {
+        !isNumber(held)) {
         return nullptr;
     }
     return static_cast<VariableNumber*>(held);
 }
 
-// A number only `value` holds: nobody else can see it change, so it may take a result.
-inline bool isSpareNumber(const TPointer<Variable>& value) {
-    const Variable* held = value.get();
-    return held->referenceCount == 1 && held->pointerXList == nullptr && isVariable<VariableNumber>(held);
-}
-
-// The result x in the first spare number of `left` and `right`, which gives it up, or in a new one.
-inline TPointer<Variable> newNumber(TPointer<Variable>& left, TPointer<Variable>& right, double x) {
-    TPointer<Variable>* spare = isSpareNumber(left) ? &left : isSpareNumber(right) ? &right : nullptr;
-    if (spare == nullptr) {
-        return newNumber(x);
+// The number a local of the running frame alone holds, found without making its slot; null
+// otherwise. A value linked once is linked by that slot only, so nobody else sees it change.
+inline VariableNumber* soleLocalNumber(const InstructionContext* context, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    const VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
+    Variable* held = array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+    if (held == nullptr || held->referenceCount != 0 || held->pointerXList == nullptr ||
+        held->pointerXList->next != nullptr || !isNumber(held)) {
+        return nullptr;
     }
-    static_cast<VariableNumber*>(spare->get())->value = canonicalNumber(x);
-    return std::move(*spare);
+    return static_cast<VariableNumber*>(held);
 }
 
 inline void pushBoolean(InstructionContext* context, bool value) {

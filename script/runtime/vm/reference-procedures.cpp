@@ -82,6 +82,11 @@ void pushOwnValue(InstructionContext* context, OwnArray member, const char* mess
         pushMadeSlot(context, member, message, index);
         return;
     }
+    // A number goes unboxed: no count to take now and to drop, with a loss check, later.
+    if (isNumber(value)) {
+        context->pushNumber(static_cast<VariableNumber*>(value)->value);
+        return;
+    }
     InstructionNode* const next = context->nextPc;
     if (next != nullptr && next->value.procedure == instructionMember) {
         pushValueOrMember(context, value, next);
@@ -95,7 +100,7 @@ void pushElementReference(InstructionContext* context, VariableArray& array, std
 }
 
 void pushElement(InstructionContext* context, VariableArray& array, std::uint32_t index) {
-    context->push(array.index(index).get());
+    context->pushUnboxing(array.index(index).get());
 }
 
 // The running frame hands out its one reference to the slot; the place is still made at once,
@@ -165,13 +170,41 @@ void increment(InstructionContext* context, double step, bool answerOld) {
     VariableNumber* sole = soleNumber(reference->slot());
     if (sole != nullptr && (!answerOld || isAnswerDropped(context))) {
         sole->value = canonicalNumber(sole->value + step);
-        context->push(sole);
+        context->pushNumber(sole->value);
         return;
     }
     const TPointer<Variable> old = reference->value();
     const TPointer<Variable> updated = newNumber(old->toNumber() + step);
     reference->store(updated.get());
     context->push(answerOld ? old : updated);
+}
+
+// The number x into the number the slot alone holds, or into a box of its own.
+void storeNumber(TPointerX<Variable>& slot, double x) {
+    if (VariableNumber* sole = soleNumber(slot)) {
+        sole->value = x;
+        return;
+    }
+    slot = VariableNumber::newVariable(x);
+}
+
+// The unboxed number on top goes into the slot without a box in between.
+[[gnu::always_inline]] inline void storeTopNumber(InstructionContext* context, TPointerX<Variable>& slot) {
+    storeNumber(slot, context->topValue().number);
+    context->dropChecked();
+}
+
+// A compound store between two numbers, the slot's and the one on top, runs no script code.
+bool combineNumbers(InstructionContext* context, std::uint32_t operation, TPointerX<Variable>& slot) {
+    double y = 0;
+    Variable* old = slot.get();
+    if (old == nullptr || !isNumber(old) || !context->topValue().readNumber(y)) {
+        return false;
+    }
+    const double x = static_cast<VariableNumber*>(old)->value;
+    context->dropChecked();
+    storeNumber(slot, canonicalNumber(operation == storeAdd ? x + y : x - y));
+    return true;
 }
 
 Variable* orUndefined(Variable* value) {
@@ -210,10 +243,10 @@ void instructionStoreReference(InstructionContext* context, Variable*) {
 }
 
 void instructionElement(InstructionContext* context, Variable*) {
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     Variable* element = plainElement(object.get(), key.get());
-    context->push(element != nullptr ? element : object->operatorIndex(key.get()));
+    context->pushUnboxing(element != nullptr ? element : object->operatorIndex(key.get()));
 }
 
 void instructionNewArray(InstructionContext* context, Variable*) {
@@ -250,7 +283,7 @@ void instructionReferenceMember(InstructionContext* context, Variable* operand) 
 }
 
 void instructionReferenceElement(InstructionContext* context, Variable*) {
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     context->push(VariableReferenceObject::newKey(object.get(), key.get()));
 }
@@ -292,7 +325,12 @@ void instructionPostDecrement(InstructionContext* context, Variable*) {
 }
 
 void instructionDuplicate(InstructionContext* context, Variable*) {
-    context->push(context->top());
+    const StackValue& top = context->topValue();
+    if (top.isUnboxed()) {
+        context->pushNumber(top.number);
+        return;
+    }
+    context->push(top.value);
 }
 
 void instructionSetPrototype(InstructionContext* context, Variable*) {
@@ -353,7 +391,7 @@ void instructionArguments(InstructionContext* context, Variable*) {
 }
 
 void instructionDeleteElement(InstructionContext* context, Variable*) {
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     pushBoolean(context, object->deleteIndex(key.get()));
 }
@@ -393,6 +431,12 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     if (fused->index2 == 0) {
         VariableArray& array = ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
+        // A number is never counted by a local's read, so no loss check needs a keeper at hand;
+        // its store overwrites a hole without filling it first.
+        if (context->topValue().isUnboxed()) {
+            storeTopNumber(context, array.value.slot(fused->index));
+            return;
+        }
         context->contextFunction->ownReference(false, fused->index);
         const TPointer<Variable> value = context->pop();
         array.index(fused->index) = value.get();
@@ -404,17 +448,25 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     if (place.level == 0) {
         context->contextFunction->ownReference(place.ofArguments, place.index);
     }
-    const TPointer<Variable> value = context->pop();
     if (place.operation == storePlain) {
+        if (context->topValue().isUnboxed()) {
+            storeTopNumber(context, array.value.slot(place.index));
+            return;
+        }
+        const TPointer<Variable> value = context->pop();
         array.index(place.index) = value.get();
         return;
     }
+    if (combineNumbers(context, place.operation, array.index(place.index))) {
+        return;
+    }
+    const TPointer<Variable> value = context->pop();
     const TPointer<Variable> result = combined(place.operation, array.index(place.index).get(), value.get());
     array.index(place.index) = result.get();
 }
 
 void instructionTouchElement(InstructionContext* context, Variable*) {
-    TPointer<Variable> key = context->pop();
+    TPointer<Variable> key = context->popKey();
     std::uint32_t index = 0;
     if (VariableArray* array = arrayAndIndex(context->top(), key.get(), index)) {
         array->index(index);
@@ -432,7 +484,7 @@ void instructionTouchElement(InstructionContext* context, Variable*) {
 // again for the store, as the reference found it.
 void instructionAssignElementPop(InstructionContext* context, Variable* operand) {
     TPointer<Variable> value = context->pop();
-    const TPointer<Variable> key = context->pop();
+    const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     if (operand == nullptr) {
         std::uint32_t index = 0;

@@ -17,7 +17,7 @@ void dropPendingValues(InstructionContext& context, std::size_t mark, std::size_
     }
     // A throw given up this way is over: thrown again later, the value gets a trace of its own.
     for (std::size_t i = mark; i < context.valueStackDepth(); ++i) {
-        if (context.valueStack[i] == context.pendingThrown) {
+        if (context.valueStack[i].value == context.pendingThrown) {
             context.pendingThrown.reset();
         }
     }

@@ -49,13 +49,31 @@ double divide(double x, double y) {
     return x / y;
 }
 
-// Operands that only the value stack held are spent, so the result may take the place of one.
+double add(double x, double y) {
+    return x + y;
+}
+
+// Two numbers, boxed or not, give an unboxed result in place of the left one.
+template <NumberOperation operation> bool numbersOnTop(InstructionContext* context) {
+    double x = 0;
+    double y = 0;
+    if (!context->topNumbers(x, y)) {
+        return false;
+    }
+    context->replaceTopNumbers(canonicalNumber(operation(x, y)));
+    return true;
+}
+
+// Anything but two numbers converts, which may run script code, with both operands off the
+// stack and kept.
 template <NumberOperation operation> void numberBinary(InstructionContext* context) {
-    TPointer<Variable> right = context->pop();
-    TPointer<Variable> left = context->pop();
-    const double x = numberOf(left.get());
-    const double result = operation(x, numberOf(right.get()));
-    context->push(newNumber(left, right, result));
+    if (numbersOnTop<operation>(context)) {
+        return;
+    }
+    const TPointer<Variable> right = context->pop();
+    const TPointer<Variable> left = context->pop();
+    const double leftNumber = left->toNumber();
+    context->pushNumber(canonicalNumber(operation(leftNumber, right->toNumber())));
 }
 
 // A conditional jump right after a comparison only tests its answer: the comparison takes that
@@ -74,27 +92,13 @@ bool takeTestingJump(InstructionContext* context, bool answer) {
     return true;
 }
 
-template <Relation relation> void compare(InstructionContext* context) {
-    const TPointer<Variable> right = context->pop();
-    const TPointer<Variable> left = context->pop();
-    const bool answer = relation(left.get(), right.get());
-    if (!takeTestingJump(context, answer)) {
-        pushBoolean(context, answer);
-    }
-}
-
-// Two numbers compare as doubles (a NaN answers false, or true for "not equal") without the
-// general rules' calls.
-template <bool (*numbers)(double, double), bool (Variable::*general)(Variable*)>
-bool relation(Variable* left, Variable* right) {
-    if (isVariable<VariableNumber>(left) && isVariable<VariableNumber>(right)) {
-        return numbers(static_cast<VariableNumber*>(left)->value, static_cast<VariableNumber*>(right)->value);
-    }
-    return (left->*general)(right);
-}
+using NumberRelation = bool (*)(double, double);
 
 bool numbersEqual(double x, double y) {
     return x == y;
+}
+bool numbersNotEqual(double x, double y) {
+    return !(x == y);
 }
 bool numbersLess(double x, double y) {
     return x < y;
@@ -109,16 +113,49 @@ bool numbersGreaterOrEqual(double x, double y) {
     return x >= y;
 }
 
+[[gnu::always_inline]] inline void giveAnswer(InstructionContext* context, bool answer) {
+    if (!takeTestingJump(context, answer)) {
+        pushBoolean(context, answer);
+    }
+}
+
+// Both operands stay on the stack, which keeps them, while the relation runs: script code it
+// may run goes on a context of its own.
+template <Relation relation> void compare(InstructionContext* context) {
+    Variable* const right = context->topValue().boxed();
+    Variable* const left = context->belowTop().boxed();
+    const bool answer = relation(left, right);
+    context->dropTwoChecked();
+    giveAnswer(context, answer);
+}
+
+// Two numbers, boxed or not, compare as doubles (a NaN answers false, or true for "not equal")
+// without the general rules' calls.
+template <NumberRelation numbers, Relation general> void compareNumbers(InstructionContext* context) {
+    double x = 0;
+    double y = 0;
+    if (!context->topNumbers(x, y)) {
+        compare<general>(context);
+        return;
+    }
+    context->dropTwoChecked();
+    giveAnswer(context, numbers(x, y));
+}
+
+template <bool (Variable::*general)(Variable*)> bool relation(Variable* left, Variable* right) {
+    return (left->*general)(right);
+}
+
 template <Relation relation> bool opposite(Variable* left, Variable* right) {
     return !relation(left, right);
 }
 
-constexpr Relation equal = relation<numbersEqual, &Variable::isEqual>;
-constexpr Relation strictEqual = relation<numbersEqual, &Variable::isEqualStrict>;
-constexpr Relation less = relation<numbersLess, &Variable::isLess>;
-constexpr Relation lessOrEqual = relation<numbersLessOrEqual, &Variable::isLessOrEqual>;
-constexpr Relation greater = relation<numbersGreater, &Variable::isGreater>;
-constexpr Relation greaterOrEqual = relation<numbersGreaterOrEqual, &Variable::isGreaterOrEqual>;
+constexpr Relation equal = relation<&Variable::isEqual>;
+constexpr Relation strictEqual = relation<&Variable::isEqualStrict>;
+constexpr Relation less = relation<&Variable::isLess>;
+constexpr Relation lessOrEqual = relation<&Variable::isLessOrEqual>;
+constexpr Relation greater = relation<&Variable::isGreater>;
+constexpr Relation greaterOrEqual = relation<&Variable::isGreaterOrEqual>;
 constexpr Relation notEqual = opposite<equal>;
 constexpr Relation strictNotEqual = opposite<strictEqual>;
 bool logicalOr(Variable* left, Variable* right) {
@@ -155,7 +192,7 @@ struct NumberStep {
 NumberStep numberStep(std::uint32_t kind, double x, double y) {
     switch (kind) {
     case Op::Add:
-        return {instructionAdd, x + y};
+        return {instructionAdd, add(x, y)};
     case Op::Subtract:
         return {instructionSubtract, subtract(x, y)};
     case Op::Multiply:
@@ -194,25 +231,21 @@ bool takeConstantStep(InstructionContext* context, double constant) {
     if (next == nullptr || context->valueStack.empty()) {
         return false;
     }
-    TPointer<Variable>& top = context->valueStack.back();
-    if (!isVariable<VariableNumber>(top.get())) {
+    StackValue& top = context->valueStack.back();
+    double x = 0;
+    if (!top.readNumber(x)) {
         return false;
     }
-    const NumberStep step =
-        numberStep(next->value.kind, static_cast<VariableNumber*>(top.get())->value, constant);
+    const NumberStep step = numberStep(next->value.kind, x, constant);
     if (step.procedure == nullptr || step.procedure != next->value.procedure) {
         return false;
     }
     context->nextPc = nextInstruction(next);
     if (step.isRelation) {
-        context->pop();
-        if (!takeTestingJump(context, step.result != 0)) {
-            pushBoolean(context, step.result != 0);
-        }
-    } else if (isSpareNumber(top)) {
-        static_cast<VariableNumber*>(top.get())->value = canonicalNumber(step.result);
+        context->dropChecked();
+        giveAnswer(context, step.result != 0);
     } else {
-        top = newNumber(step.result);
+        top.setNumber(canonicalNumber(step.result));
     }
     return true;
 }
@@ -235,7 +268,7 @@ void instructionPushGlobal(InstructionContext* context, Variable* operand) {
 }
 
 void instructionPushConstant(InstructionContext* context, Variable* operand) {
-    if (!isVariable<VariableNumber>(operand) ||
+    if (operand == nullptr || !isNumber(operand) ||
         !takeConstantStep(context, static_cast<VariableNumber*>(operand)->value)) {
         context->push(operand);
     }
@@ -245,7 +278,7 @@ void instructionPushConstant(InstructionContext* context, Variable* operand) {
 // is found without the virtual look-up.
 void instructionMember(InstructionContext* context, Variable* operand) {
     if (const TPointerX<Variable>* own = plainOwnSlot(context->top(), symbolOf(operand))) {
-        context->valueStack.back() = own->get();
+        context->valueStack.back().setValue(own->get());
         return;
     }
     const TPointer<Variable> object = context->pop();
@@ -301,28 +334,28 @@ void instructionAssignBitXor(InstructionContext* context, Variable*) {
 }
 
 void instructionEqual(InstructionContext* context, Variable*) {
-    compare<equal>(context);
+    compareNumbers<numbersEqual, equal>(context);
 }
 void instructionNotEqual(InstructionContext* context, Variable*) {
-    compare<notEqual>(context);
+    compareNumbers<numbersNotEqual, notEqual>(context);
 }
 void instructionStrictEqual(InstructionContext* context, Variable*) {
-    compare<strictEqual>(context);
+    compareNumbers<numbersEqual, strictEqual>(context);
 }
 void instructionStrictNotEqual(InstructionContext* context, Variable*) {
-    compare<strictNotEqual>(context);
+    compareNumbers<numbersNotEqual, strictNotEqual>(context);
 }
 void instructionLess(InstructionContext* context, Variable*) {
-    compare<less>(context);
+    compareNumbers<numbersLess, less>(context);
 }
 void instructionLessOrEqual(InstructionContext* context, Variable*) {
-    compare<lessOrEqual>(context);
+    compareNumbers<numbersLessOrEqual, lessOrEqual>(context);
 }
 void instructionGreater(InstructionContext* context, Variable*) {
-    compare<greater>(context);
+    compareNumbers<numbersGreater, greater>(context);
 }
 void instructionGreaterOrEqual(InstructionContext* context, Variable*) {
-    compare<greaterOrEqual>(context);
+    compareNumbers<numbersGreaterOrEqual, greaterOrEqual>(context);
 }
 void instructionLogicalOr(InstructionContext* context, Variable*) {
     compare<logicalOr>(context);
@@ -335,14 +368,11 @@ void instructionIn(InstructionContext* context, Variable*) {
 }
 
 void instructionAdd(InstructionContext* context, Variable*) {
-    TPointer<Variable> right = context->pop();
-    TPointer<Variable> left = context->pop();
-    if (isVariable<VariableNumber>(left.get()) && isVariable<VariableNumber>(right.get())) {
-        const double sum = static_cast<VariableNumber*>(left.get())->value +
-                           static_cast<VariableNumber*>(right.get())->value;
-        context->push(newNumber(left, right, sum));
+    if (numbersOnTop<add>(context)) {
         return;
     }
+    const TPointer<Variable> right = context->pop();
+    const TPointer<Variable> left = context->pop();
     context->push(left->operatorPlus(right.get()));
 }
 void instructionSubtract(InstructionContext* context, Variable*) {
@@ -377,7 +407,12 @@ void instructionShiftRightUnsigned(InstructionContext* context, Variable*) {
 }
 
 void instructionToNumber(InstructionContext* context, Variable*) {
-    context->push(newNumber(context->pop()->toNumber()));
+    double x = 0;
+    if (context->topValue().readNumber(x)) {
+        context->topValue().setNumber(x);
+        return;
+    }
+    context->pushNumber(canonicalNumber(context->pop()->toNumber()));
 }
 
 void instructionNot(InstructionContext* context, Variable*) {

@@ -28,7 +28,7 @@ protected:
 
     std::vector<std::string> drain() {
         std::vector<std::string> values;
-        for (const TPointer<Variable>& value : context->valueStack) {
+        for (const TPointer<Variable> value : context->valueStack) {
             values.push_back(textOf(value.get()));
         }
         context->valueStack.clear();

@@ -140,3 +140,40 @@ TEST_F(InstructionContextTest, HeldContextsAreNotReused) {
     context->popContext();
     context->popContext();
 }
+
+// Numbers pushed unboxed come back as boxes of their own wherever a value is asked for, through
+// growth of the stack past its first room; counted values keep their counts.
+TEST_F(InstructionContextTest, UnboxedNumbersPopAsValuesOfTheirOwn) {
+    const TPointer<Variable> held(VariableArray::newVariable());
+    const std::int32_t count = held->referenceCount;
+    for (int i = 0; i < 200; ++i) {
+        if (i % 2 == 0) {
+            context->pushNumber(i);
+        } else {
+            context->push(held.get());
+        }
+    }
+    EXPECT_EQ(held->referenceCount, count + 100);
+    for (int i = 199; i >= 0; --i) {
+        const TPointer<Variable> value = context->pop();
+        if (i % 2 != 0) {
+            EXPECT_EQ(value.get(), held.get());
+            continue;
+        }
+        ASSERT_TRUE(isVariable<VariableNumber>(value.get()));
+        EXPECT_EQ(static_cast<VariableNumber*>(value.get())->value, i);
+        EXPECT_EQ(value->referenceCount, 1);
+    }
+    EXPECT_EQ(held->referenceCount, count);
+    context->pushNumber(-0.5);
+    Variable* boxed = context->top();
+    EXPECT_EQ(context->top(), boxed);
+    EXPECT_EQ(textOf(context->pop().get()), "-0.5");
+}
+
+TEST_F(InstructionContextTest, ANullValueIsPushedAsUndefined) {
+    context->push(static_cast<Variable*>(nullptr));
+    context->push(TPointer<Variable>());
+    EXPECT_TRUE(context->pop()->isUndefined());
+    EXPECT_TRUE(context->pop()->isUndefined());
+}
