@@ -27,10 +27,8 @@ public:
         return slot.isNull() ? fillHole(slot) : slot;
     }
     std::uint32_t length() const { return value.length(); }
-    // Element access by an index already checked by numberKeyToIndex, for callers that hold
-    // the key as a plain number. The element below the length; null for a hole or past it.
-    Variable* elementAt(std::uint32_t i) const { return value.valueBelowLength(i); }
-    // Stores into slot i, lengthening the array as a store through a reference to it would.
+    // Stores into slot i, an index already checked by numberKeyToIndex, lengthening the array as
+    // a store through a reference to it would.
     void storeElement(std::uint32_t i, Variable* element) { value.slot(i) = element; }
     // The `length` member: one number, reused while nobody else holds it.
     Variable* lengthNumber() { return cachedLength(lengthValue, value.length()); }

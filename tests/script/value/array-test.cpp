@@ -101,10 +101,10 @@ TEST_F(Arrays, ElementsByIndex) {
     TPointer<VariableArray> array = range(2);
     array->storeElement(4, number(44).get());
     EXPECT_EQ(array->length(), 5u);
-    EXPECT_EQ(array->elementAt(1)->toNumber(), 1);
-    EXPECT_EQ(array->elementAt(4)->toNumber(), 44);
-    EXPECT_EQ(array->elementAt(2), nullptr) << "a hole";
-    EXPECT_EQ(array->elementAt(5), nullptr) << "past the length";
+    EXPECT_EQ(array->value.valueBelowLength(1)->toNumber(), 1);
+    EXPECT_EQ(array->value.valueBelowLength(4)->toNumber(), 44);
+    EXPECT_EQ(array->value.valueBelowLength(2), nullptr) << "a hole";
+    EXPECT_EQ(array->value.valueBelowLength(5), nullptr) << "past the length";
     EXPECT_EQ(array->length(), 5u) << "reading by index never lengthens";
     EXPECT_EQ(array->lengthNumber()->toNumber(), 5);
 }
