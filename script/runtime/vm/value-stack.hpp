@@ -61,11 +61,6 @@ struct StackValue {
     }
     // The value, an unboxed number getting its box in place.
     Variable* boxed() { return value != nullptr ? value : (value = newCountedNumber(number)); }
-    // A counted copy of the value; an unboxed number gets a box of its own.
-    operator TPointer<Variable>() const {
-        return value != nullptr ? TPointer<Variable>(value)
-                                : TPointer<Variable>(VariableNumber::newVariable(number));
-    }
 };
 
 // The value stack's storage. Entries are plain records whose counts the stack itself takes and
@@ -85,8 +80,6 @@ public:
     const StackValue& back() const { return last[-1]; }
     StackValue& operator[](std::size_t i) { return first[i]; }
     const StackValue& operator[](std::size_t i) const { return first[i]; }
-    const StackValue* begin() const { return first; }
-    const StackValue* end() const { return last; }
 
     // The push forms assume room (see isFull and grow) and a value that is not null.
     void pushCounting(Variable* value) {

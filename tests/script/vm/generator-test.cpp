@@ -27,11 +27,11 @@ protected:
     }
 
     std::vector<std::string> drain() {
-        std::vector<std::string> values;
-        for (const TPointer<Variable> value : context->valueStack) {
-            values.push_back(textOf(value.get()));
+        // Popped top first, listed bottom first.
+        std::vector<std::string> values(context->valueStackDepth());
+        for (std::size_t i = values.size(); i > 0; --i) {
+            values[i - 1] = textOf(context->pop().get());
         }
-        context->valueStack.clear();
         return values;
     }
 };
