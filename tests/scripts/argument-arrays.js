@@ -59,3 +59,45 @@ function replace(a) {
 var replaced = replace("original", "kept");
 replace("again");
 show("replaced", listed(replaced));
+
+// Number arguments that escape their call keep their values while later calls pass other numbers:
+// kept in an array, captured, stored, returned as `arguments`, or changed in place by the callee.
+var escaped = [];
+function keepNumber(x) {
+    escaped.push(x);
+    return x;
+}
+function numberClosure(x) {
+    return function () {
+        return x;
+    };
+}
+var numbers = {};
+function storeNumber(key, x) {
+    numbers[key] = x;
+}
+function stepped(n) {
+    n++;
+    n += 10;
+    return n;
+}
+var closures = [];
+var returnedNumbers = [];
+var steps = [];
+for (var k = 0; k < 20; k++) {
+    keepNumber(k * 1.5);
+    closures.push(numberClosure(k + 100));
+    storeNumber("n" + k, k - 0.25);
+    returnedNumbers.push(returned(k, -k));
+    steps.push(stepped(k));
+    Script.isFinite(k + 0.5);
+}
+show("kept in an array", escaped.join(" "));
+var closed = [];
+for (var c = 0; c < closures.length; c++) {
+    closed.push(closures[c]());
+}
+show("captured numbers", closed.join(" "));
+show("stored numbers", numbers.n0 + " " + numbers.n7 + " " + numbers.n19);
+show("returned numbers", listed(returnedNumbers[0]) + " / " + listed(returnedNumbers[19]));
+show("changed in place", steps.join(" "));

@@ -3,6 +3,7 @@
 #include "base/memory/memory-pool-active.hpp"
 #include "base/memory/release-batch.hpp"
 #include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/vm/argument-spares.hpp"
 #include "script/runtime/vm/function-parent.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
 
@@ -88,38 +89,37 @@ template <class T> void dropHeldAgainSoon(TPointerX<T>& member) {
 } // namespace
 
 void ExecutiveContextFunction::memoryPoolReset() {
-    clear(nullptr, 0);
+    clear(nullptr);
     dropOwnReferences();
 }
 
-void ExecutiveContextFunction::clearKeepingArguments(std::vector<TPointer<VariableArray>>& spares,
-                                                     std::size_t limit) {
-    clear(&spares, limit);
+void ExecutiveContextFunction::clearKeepingArguments(ArgumentSpares& spares) {
+    clear(&spares);
 }
 
-bool ExecutiveContextFunction::keepArguments(std::vector<TPointer<VariableArray>>& spares,
-                                             std::size_t limit) {
+bool ExecutiveContextFunction::keepArguments(ArgumentSpares& spares) {
     VariableArray* array = arguments.get();
     const bool onlyFrame =
         array != nullptr && array->referenceCount == 0 &&
         array->pointerXList == static_cast<Zelo::Kor::ManagedMemory::PointerXNode*>(&arguments) &&
         arguments.next == nullptr;
-    if (!onlyFrame || spares.size() >= limit) {
+    if (!onlyFrame || spares.isFull()) {
         return false;
     }
+    // The frame's link is the array's only one: both sides let go without a loss check.
     TPointer<VariableArray> held(array);
-    arguments.reset();
-    array->memoryPoolReset();
-    spares.push_back(std::move(held));
+    array->pointerXList = nullptr;
+    arguments.target = nullptr;
+    spares.keep(std::move(held));
     return true;
 }
 
-void ExecutiveContextFunction::clear(std::vector<TPointer<VariableArray>>* spares, std::size_t limit) {
+void ExecutiveContextFunction::clear(ArgumentSpares* spares) {
     ExecutiveContextPc::memoryPoolReset();
     functionContext = this;
     dropHeldAgainSoon(callee);
     dropHeldAgainSoon(thisObject);
-    if (spares == nullptr || !keepArguments(*spares, limit)) {
+    if (spares == nullptr || !keepArguments(*spares)) {
         arguments.reset();
     }
     variables.reset();

@@ -9,6 +9,7 @@
 
 namespace Nuvra::Script {
 
+class ArgumentSpares;
 class ExecutiveContextFunction;
 class FunctionParent;
 class VariableReferenceObject;
@@ -74,9 +75,9 @@ public:
     void memoryPoolReset();
     // The same reset of a frame taken off the context stack, which dropped its own references
     // already; but an argument array that nothing but the frame holds is emptied in place,
-    // releasing its elements just as its free would, and kept in `spares` (at most `limit`) for
-    // the next call's arguments instead of going back to the pool.
-    void clearKeepingArguments(std::vector<TPointer<VariableArray>>& spares, std::size_t limit);
+    // releasing its elements just as its free would, and kept in `spares` for the next call's
+    // arguments instead of going back to the pool.
+    void clearKeepingArguments(ArgumentSpares& spares);
 
     TPointerX<Variable> callee; // the running function (self); set for generators and when asked
     TPointerX<Variable> thisObject;
@@ -104,8 +105,8 @@ public:
     void dropOwnReferences();
 
 private:
-    void clear(std::vector<TPointer<VariableArray>>* spares, std::size_t limit);
-    bool keepArguments(std::vector<TPointer<VariableArray>>& spares, std::size_t limit);
+    void clear(ArgumentSpares* spares);
+    bool keepArguments(ArgumentSpares& spares);
 
     std::vector<TPointer<VariableReferenceObject>> argumentReferences;
     std::vector<TPointer<VariableReferenceObject>> variableReferences;

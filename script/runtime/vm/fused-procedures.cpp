@@ -53,7 +53,7 @@ void instructionIncrementGlobal(InstructionContext*, Variable* operand) {
 
 void instructionArgumentMinusConstant(InstructionContext* context, Variable* operand) {
     const auto& fused = *static_cast<VariableOperator21*>(operand);
-    context->push(newNumber(argumentNumber(context, fused.index) - fused.value));
+    context->pushNumber(canonicalNumber(argumentNumber(context, fused.index) - fused.value));
 }
 
 // Operands of the two-local forms: index is the later local of the source, index2 the earlier.

@@ -9,6 +9,7 @@
 #include "script/runtime/value/variable-array.hpp"
 #include "script/runtime/value/variable-boolean.hpp"
 #include "script/runtime/vm/function-parent.hpp"
+#include "script/runtime/vm/reference-procedures.hpp"
 
 namespace Nuvra::Script {
 
@@ -54,7 +55,7 @@ InstructionContext::InstructionContext() {
 InstructionContext::~InstructionContext() {
     spareBlocks.clear();
     spareFrames.clear();
-    spareArrays.clear();
+    argumentSpares.clear();
     returnValue.reset();
     trueValue.reset();
     falseValue.reset();
@@ -169,24 +170,36 @@ ExecutiveContextFunction* InstructionContext::pushFunction() {
 }
 
 void InstructionContext::pushNewArray() {
-    if (spareArrays.empty()) {
+    TPointer<VariableArray> array = argumentSpares.takeArray();
+    if (array == nullptr) {
         push(VariableArray::newVariable());
         return;
     }
-    push(TPointer<Variable>(std::move(spareArrays.back())));
-    spareArrays.pop_back();
+    push(TPointer<Variable>(std::move(array)));
 }
 
 void InstructionContext::keepArguments(TPointer<Variable>& held) {
     Variable* value = held.get();
-    if (spareArrays.size() >= spareLimit || !isVariable<VariableArray>(value) || value->referenceCount != 1 ||
+    if (argumentSpares.isFull() || !isVariable<VariableArray>(value) || value->referenceCount != 1 ||
         value->pointerXList != nullptr) {
         return;
     }
     TPointer<VariableArray> array(static_cast<VariableArray*>(value));
     held.reset();
-    array->memoryPoolReset();
-    spareArrays.push_back(std::move(array));
+    argumentSpares.keep(std::move(array));
+}
+
+void InstructionContext::appendTop() {
+    const StackValue& top = topValue();
+    if (top.isUnboxed()) {
+        const double x = top.number;
+        dropChecked();
+        argumentArray(this->top()).value.appendSlot() = argumentSpares.numberBox(x);
+        return;
+    }
+    TPointer<Variable> value = pop();
+    argumentArray(this->top()).value.appendSlot() = value.get();
+    --value.detach()->referenceCount;
 }
 
 void InstructionContext::popContext() {
@@ -199,8 +212,7 @@ void InstructionContext::keepSpare(TPointer<ExecutiveContextPc> context) {
     }
     if (context->isFunctionContext()) {
         if (spareFrames.size() < spareLimit) {
-            static_cast<ExecutiveContextFunction*>(context.get())
-                ->clearKeepingArguments(spareArrays, spareLimit);
+            static_cast<ExecutiveContextFunction*>(context.get())->clearKeepingArguments(argumentSpares);
             spareFrames.push_back(std::move(context));
         }
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "script/runtime/vm/argument-spares.hpp"
 #include "script/runtime/vm/executive-context.hpp"
 #include "script/runtime/vm/stack-trace-text.hpp"
 #include "script/runtime/vm/value-stack.hpp"
@@ -150,6 +151,9 @@ public:
     // After a native's call: an argument array that only `held` holds is emptied in place, as its
     // release would empty it, and kept for pushNewArray.
     void keepArguments(TPointer<Variable>& held);
+    // Moves the top entry into the argument list below it. A number goes into a box kept from
+    // an earlier list, and the list, which the stack counts, keeps what it takes without a check.
+    void appendTop();
     void popContext();
     // Moves a context off and onto the stack whole, as a generator's suspension and resumption do.
     TPointer<ExecutiveContextPc> takeContext();
@@ -248,7 +252,7 @@ private:
     std::size_t functionContexts = 0;
     std::vector<TPointer<ExecutiveContextPc>> spareBlocks;
     std::vector<TPointer<ExecutiveContextPc>> spareFrames; // function contexts only
-    std::vector<TPointer<VariableArray>> spareArrays;
+    ArgumentSpares argumentSpares;
 };
 
 // The slot of a global, made holding undefined when missing.

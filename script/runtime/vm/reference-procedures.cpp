@@ -254,8 +254,7 @@ void instructionNewArray(InstructionContext* context, Variable*) {
 }
 
 void instructionAppend(InstructionContext* context, Variable*) {
-    const TPointer<Variable> value = context->pop();
-    appendElement(argumentArray(context->top()), value.get());
+    context->appendTop();
 }
 
 void instructionAppendKeepValue(InstructionContext* context, Variable*) {

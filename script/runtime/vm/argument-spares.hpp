@@ -1,0 +1,56 @@
+#pragma once
+
+#include "script/runtime/value/variable-array.hpp"
+#include "script/runtime/value/variable-number.hpp"
+
+#include <cstddef>
+#include <vector>
+
+namespace Nuvra::Script {
+
+// Argument lists kept from finished calls for the next ones, and the number boxes found in
+// them that nothing else saw: a call then takes nothing from the pools and gives nothing back.
+class ArgumentSpares {
+public:
+    // Enough for the calls of a hot path.
+    static constexpr std::size_t limit = 16;
+
+    bool isFull() const { return arrays.size() >= limit; }
+    // Empties an array that only `array` holds, releasing its elements as its free would, and
+    // keeps it; room must have been checked (isFull).
+    void keep(TPointer<VariableArray> array);
+    // A kept array, or null when there is none.
+    TPointer<VariableArray> takeArray() {
+        if (arrays.empty()) {
+            return nullptr;
+        }
+        TPointer<VariableArray> array = std::move(arrays.back());
+        arrays.pop_back();
+        return array;
+    }
+    // A box holding x without a count, for the caller to link at once: a kept one or a new one.
+    VariableNumber* numberBox(double x) {
+        if (numberCount == 0) {
+            return VariableNumber::newVariable(x);
+        }
+        VariableNumber* box = numbers[--numberCount];
+        box->value = x;
+        return box;
+    }
+    void clear();
+
+    ArgumentSpares() = default;
+    ArgumentSpares(const ArgumentSpares&) = delete;
+    ArgumentSpares& operator=(const ArgumentSpares&) = delete;
+    ~ArgumentSpares() { clear(); }
+
+private:
+    void keepNumberBoxes(VariableArray& array);
+
+    std::vector<TPointer<VariableArray>> arrays;
+    // Boxes without counts or links, which only this list knows: freed by clear.
+    VariableNumber* numbers[limit] = {};
+    std::size_t numberCount = 0;
+};
+
+} // namespace Nuvra::Script
