@@ -53,25 +53,35 @@ public:
     // Removes element i, moving the later ones down; false (and no change) past the end.
     bool remove(std::uint32_t index);
     // Empties every slot in use; the pages stay. A short array, an argument list most often,
-    // lies in its first page: its slots are emptied without look-ups.
-    void empty() {
+    // lies in its first page: its slots are emptied without look-ups, each value offered first to
+    // `take`, which answers whether it has taken the value off its slot itself.
+    template <class Take> void empty(Take take) {
         if (used <= pageSize && firstTableSize != 0 && firstTable[0] != nullptr) {
             Page& page = *firstTable[0];
             while (used > 0) {
                 --used;
-                page.slots[used].reset();
+                TPointerX<Variable>& slot = page.slots[used];
+                if (!slot.isNull() && !take(slot)) {
+                    slot.reset();
+                }
             }
             return;
         }
         emptyPages();
     }
+    void empty() {
+        empty([](TPointerX<Variable>&) { return false; });
+    }
     // Empties the array for reuse: the first page stays, so that a reused array of a few
     // elements (an argument list) allocates nothing.
-    void reset() {
-        empty();
+    template <class Take> void reset(Take take) {
+        empty(take);
         if (tables.size() > 1 || (!tables.empty() && tables[0].size() > 1)) {
             keepFirstPage();
         }
+    }
+    void reset() {
+        reset([](TPointerX<Variable>&) { return false; });
     }
 
 private:

@@ -34,8 +34,7 @@ VariableArray* VariableArray::newVariable() {
 }
 
 void VariableArray::memoryPoolReset() {
-    value.reset();
-    lengthValue.reset();
+    resetOffering([](TPointerX<Variable>&) { return false; });
 }
 
 TPointerX<Variable>& VariableArray::fillHole(TPointerX<Variable>& slot) {

@@ -20,6 +20,11 @@ public:
     static VariableArray* newVariable();
     // The pool's reset: a fresh empty array that keeps its first page of elements.
     void memoryPoolReset();
+    // The same, each element of a short array offered first to `take` (see ElementArray::empty).
+    template <class Take> void resetOffering(Take take) {
+        value.reset(take);
+        lengthValue.reset();
+    }
 
     // Slot i made to exist and to hold a value (a missing argument reads as undefined).
     TPointerX<Variable>& index(std::uint32_t i) {

@@ -2,37 +2,32 @@
 
 #include "script/runtime/vm/value-stack.hpp"
 
-#include <algorithm>
-
 namespace Nuvra::Script {
 
 void ArgumentSpares::keep(TPointer<VariableArray> array) {
-    keepNumberBoxes(*array);
-    array->memoryPoolReset();
-    arrays.push_back(std::move(array));
+    array->resetOffering([this](TPointerX<Variable>& slot) { return keepNumberBox(slot); });
+    arrays[arrayCount++] = array.detach();
 }
 
 // A box that only its slot links, and that no count holds, is seen by nobody else: its next
-// holder may be another call's argument. Argument lists are short, so only the first page is
-// looked at.
-void ArgumentSpares::keepNumberBoxes(VariableArray& array) {
-    const ElementArray& elements = array.value;
-    const std::uint32_t count = std::min(elements.length(), ElementArray::pageSize);
-    for (std::uint32_t i = 0; i < count && numberCount < limit; ++i) {
-        Variable* held = elements.valueAt(i);
-        if (held == nullptr || held->referenceCount != 0 || held->pointerXList->next != nullptr ||
-            !isNumber(held)) {
-            continue;
-        }
-        // The slot is its only link: both sides let go without a loss check.
-        held->pointerXList->target = nullptr;
-        held->pointerXList = nullptr;
-        numbers[numberCount++] = static_cast<VariableNumber*>(held);
+// holder may be another call's argument.
+bool ArgumentSpares::keepNumberBox(TPointerX<Variable>& slot) {
+    Variable* held = slot.get();
+    if (numberCount == limit || held->referenceCount != 0 || held->pointerXList != &slot ||
+        slot.next != nullptr || !isNumber(held)) {
+        return false;
     }
+    // The slot is its only link: both sides let go without a loss check.
+    slot.target = nullptr;
+    held->pointerXList = nullptr;
+    numbers[numberCount++] = static_cast<VariableNumber*>(held);
+    return true;
 }
 
 void ArgumentSpares::clear() {
-    arrays.clear();
+    while (arrayCount > 0) {
+        arrays[--arrayCount]->releaseReference();
+    }
     while (numberCount > 0) {
         numbers[--numberCount]->freeMemory();
     }

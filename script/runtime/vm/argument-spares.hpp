@@ -4,7 +4,6 @@
 #include "script/runtime/value/variable-number.hpp"
 
 #include <cstddef>
-#include <vector>
 
 namespace Nuvra::Script {
 
@@ -15,17 +14,17 @@ public:
     // Enough for the calls of a hot path.
     static constexpr std::size_t limit = 16;
 
-    bool isFull() const { return arrays.size() >= limit; }
+    bool isFull() const { return arrayCount == limit; }
     // Empties an array that only `array` holds, releasing its elements as its free would, and
     // keeps it; room must have been checked (isFull).
     void keep(TPointer<VariableArray> array);
     // A kept array, or null when there is none.
     TPointer<VariableArray> takeArray() {
-        if (arrays.empty()) {
+        if (arrayCount == 0) {
             return nullptr;
         }
-        TPointer<VariableArray> array = std::move(arrays.back());
-        arrays.pop_back();
+        TPointer<VariableArray> array(arrays[--arrayCount]);
+        --array->referenceCount;
         return array;
     }
     // A box holding x without a count, for the caller to link at once: a kept one or a new one.
@@ -45,10 +44,12 @@ public:
     ~ArgumentSpares() { clear(); }
 
 private:
-    void keepNumberBoxes(VariableArray& array);
+    bool keepNumberBox(TPointerX<Variable>& slot);
 
-    std::vector<TPointer<VariableArray>> arrays;
-    // Boxes without counts or links, which only this list knows: freed by clear.
+    // Arrays with the count that keeps them, and boxes without counts or links, which only this
+    // list knows: both released by clear.
+    VariableArray* arrays[limit] = {};
+    std::size_t arrayCount = 0;
     VariableNumber* numbers[limit] = {};
     std::size_t numberCount = 0;
 };
