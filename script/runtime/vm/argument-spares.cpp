@@ -4,9 +4,9 @@
 
 namespace Nuvra::Script {
 
-void ArgumentSpares::keep(TPointer<VariableArray> array) {
+void ArgumentSpares::keep(VariableArray* array) {
     array->resetOffering([this](TPointerX<Variable>& slot) { return keepNumberBox(slot); });
-    arrays[arrayCount++] = array.detach();
+    arrays[arrayCount++] = array;
 }
 
 // A box that only its slot links, and that no count holds, is seen by nobody else: its next

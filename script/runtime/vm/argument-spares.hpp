@@ -15,9 +15,9 @@ public:
     static constexpr std::size_t limit = 16;
 
     bool isFull() const { return arrayCount == limit; }
-    // Empties an array that only `array` holds, releasing its elements as its free would, and
-    // keeps it; room must have been checked (isFull).
-    void keep(TPointer<VariableArray> array);
+    // Empties an array whose only hold is the one count handed over with it, releasing its
+    // elements as its free would, and keeps it; room must have been checked (isFull).
+    void keep(VariableArray* array);
     // A kept array, or null when there is none.
     TPointer<VariableArray> takeArray() {
         if (arrayCount == 0) {

@@ -267,10 +267,21 @@ void instructionTailCallGlobal(InstructionContext* context, Variable* operand) {
 }
 
 void instructionReturn(InstructionContext* context, Variable*) {
-    if (context->contextFunction != nullptr) {
-        resetGenerator(context->contextFunction->callee.get());
+    ExecutiveContextFunction* frame = context->contextFunction;
+    if (frame == nullptr) {
+        unwindForReturn(*context);
+        return;
     }
-    unwindForReturn(*context);
+    resetGenerator(frame->callee.get());
+    // A return from the frame itself, with no block or finally code to pass, goes straight back.
+    InstructionNode* const resumePc = frame->resumePc;
+    if (context->contextPc != frame || resumePc == nullptr || frame->finallyPc != nullptr ||
+        frame->finallyResumePc != nullptr) {
+        unwindForReturn(*context);
+        return;
+    }
+    context->popContext();
+    context->nextPc = resumePc;
 }
 
 // Anything but undefined returned by a constructor takes the new object's place.

@@ -107,10 +107,10 @@ bool ExecutiveContextFunction::keepArguments(ArgumentSpares& spares) {
         return false;
     }
     // The frame's link is the array's only one: both sides let go without a loss check.
-    TPointer<VariableArray> held(array);
     array->pointerXList = nullptr;
     arguments.target = nullptr;
-    spares.keep(std::move(held));
+    array->addReference();
+    spares.keep(array);
     return true;
 }
 

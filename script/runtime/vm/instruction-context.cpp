@@ -184,9 +184,7 @@ void InstructionContext::keepArguments(TPointer<Variable>& held) {
         value->pointerXList != nullptr) {
         return;
     }
-    TPointer<VariableArray> array(static_cast<VariableArray*>(value));
-    held.reset();
-    argumentSpares.keep(std::move(array));
+    argumentSpares.keep(static_cast<VariableArray*>(held.detach()));
 }
 
 void InstructionContext::appendTop() {
