@@ -272,7 +272,9 @@ void instructionReturn(InstructionContext* context, Variable*) {
         unwindForReturn(*context);
         return;
     }
-    resetGenerator(frame->callee.get());
+    if (!frame->callee.isNull()) {
+        resetGenerator(frame->callee.get());
+    }
     // A return from the frame itself, with no block or finally code to pass, goes straight back.
     InstructionNode* const resumePc = frame->resumePc;
     if (context->contextPc != frame || resumePc == nullptr || frame->finallyPc != nullptr ||

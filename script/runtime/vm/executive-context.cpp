@@ -83,6 +83,16 @@ template <class T> void dropHeldAgainSoon(TPointerX<T>& member) {
     if (target->referenceCount == 0) {
         Zelo::Kor::ManagedMemory::ReleaseBatch::holdWhenDroppedOften(target, &member);
     }
+    // While calls nest, the frame's link is the newest of its target's: one that counts (held, or
+    // waiting for the batch) lets it go from the head of its list without the general relink.
+    if (target->referenceCount > 0 && target->pointerXList == &member) {
+        target->pointerXList = member.next;
+        if (member.next != nullptr) {
+            member.next->previous = nullptr;
+        }
+        member.target = nullptr;
+        return;
+    }
     member.reset();
 }
 

@@ -55,10 +55,6 @@ void suspendHeldValues(InstructionContext& context, ExecutiveContextFunction& fr
 
 } // namespace
 
-bool isSuspended(const VariableVmFunction& function) {
-    return !function.savedContexts.isNull();
-}
-
 void resetGenerator(Variable* callee) {
     if (!isVariable<VariableVmFunction>(callee)) {
         return;

@@ -8,7 +8,9 @@ namespace Nuvra::Script {
 // A script function value is its own generator: a yield saves the run's contexts in it, and
 // the next call of the function resumes them.
 
-bool isSuspended(const VariableVmFunction& function);
+inline bool isSuspended(const VariableVmFunction& function) {
+    return !function.savedContexts.isNull();
+}
 
 // Forgets a suspended run: the next call starts from the beginning. Anything that is no
 // script function is left alone.

@@ -165,7 +165,8 @@ ExecutiveContextFunction* InstructionContext::pushFunction() {
     checkFunctionRoom();
     ExecutiveContextFunction* function = pushSpareOrNew<ExecutiveContextFunction>(spareFrames, contextStack);
     addFunctionContext();
-    followContextTop();
+    contextPc = function;
+    contextFunction = function;
     return function;
 }
 
