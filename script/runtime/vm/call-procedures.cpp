@@ -50,13 +50,20 @@ struct Call {
     // A value that the entered frame links first among its back-links stays kept by the frame,
     // which the context stack counts: the call's own count on it goes without a loss check.
     void releaseInto(const ExecutiveContextFunction* frame) {
-        for (TPointer<Variable>* pointer : {&held, &thisValue, &heldCallee}) {
-            const Variable* value = pointer->get();
-            if (value != nullptr && value->referenceCount == 1 && value->pointerXList != nullptr &&
-                value->pointerXList->owner == frame) {
-                Variable* kept = pointer->detach();
-                kept->referenceCount = 0;
-            }
+        releaseInto(frame, held);
+        if (thisValue != nullptr) {
+            releaseInto(frame, thisValue);
+        }
+        if (heldCallee != nullptr) {
+            releaseInto(frame, heldCallee);
+        }
+    }
+    static void releaseInto(const ExecutiveContextFunction* frame, TPointer<Variable>& pointer) {
+        const Variable* value = pointer.get();
+        if (value != nullptr && value->referenceCount == 1 && value->pointerXList != nullptr &&
+            value->pointerXList->owner == frame) {
+            Variable* kept = pointer.detach();
+            kept->referenceCount = 0;
         }
     }
 };
@@ -282,7 +289,7 @@ void instructionReturn(InstructionContext* context, Variable*) {
         unwindForReturn(*context);
         return;
     }
-    context->popContext();
+    context->popFrame();
     context->nextPc = resumePc;
 }
 

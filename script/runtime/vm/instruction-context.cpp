@@ -205,20 +205,46 @@ void InstructionContext::popContext() {
     keepSpare(takeContext());
 }
 
+void InstructionContext::popFrame() {
+    ExecutiveContextFunction& frame = *contextFunction;
+    leaveFrame(frame);
+    TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
+    contextStack.pop_back();
+    removeFunctionContext();
+    frame.dropOwnReferences();
+    followContextTop();
+    if (top->referenceCount == 1 && top->pointerXList == nullptr) {
+        keepSpareFrame(std::move(top));
+    }
+}
+
+void InstructionContext::keepSpareFrame(TPointer<ExecutiveContextPc> frame) {
+    if (spareFrames.size() < spareLimit) {
+        static_cast<ExecutiveContextFunction*>(frame.get())->clearKeepingArguments(argumentSpares);
+        spareFrames.push_back(std::move(frame));
+    }
+}
+
 void InstructionContext::keepSpare(TPointer<ExecutiveContextPc> context) {
     if (context->referenceCount != 1 || context->pointerXList != nullptr) {
         return;
     }
     if (context->isFunctionContext()) {
-        if (spareFrames.size() < spareLimit) {
-            static_cast<ExecutiveContextFunction*>(context.get())->clearKeepingArguments(argumentSpares);
-            spareFrames.push_back(std::move(context));
-        }
+        keepSpareFrame(std::move(context));
         return;
     }
     if (spareBlocks.size() < spareLimit) {
         context->memoryPoolReset();
         spareBlocks.push_back(std::move(context));
+    }
+}
+
+void InstructionContext::leaveFrame(ExecutiveContextFunction& frame) {
+    if (frame.includedFilesMark != ExecutiveContextPc::noIncludedFilesMark) {
+        leaveIncludedFiles(frame);
+    }
+    if (!frame.splicedRuns.empty()) {
+        finishSplicedRuns(frame);
     }
 }
 
@@ -229,12 +255,7 @@ TPointer<ExecutiveContextPc> InstructionContext::takeContext() {
     // A frame moved off the stack whole, as a suspending generator's is, is left as much as a
     // popped one.
     if (contextPc == contextFunction) {
-        if (contextFunction->includedFilesMark != ExecutiveContextPc::noIncludedFilesMark) {
-            leaveIncludedFiles(*contextFunction);
-        }
-        if (!contextFunction->splicedRuns.empty()) {
-            finishSplicedRuns(*contextFunction);
-        }
+        leaveFrame(*contextFunction);
     }
     TPointer<ExecutiveContextPc> top = std::move(contextStack.back());
     contextStack.pop_back();

@@ -155,6 +155,8 @@ public:
     // an earlier list, and the list, which the stack counts, keeps what it takes without a check.
     void appendTop();
     void popContext();
+    // The same for the top context when it is the running function's frame.
+    void popFrame();
     // Moves a context off and onto the stack whole, as a generator's suspension and resumption do.
     TPointer<ExecutiveContextPc> takeContext();
     void pushContext(TPointer<ExecutiveContextPc> context);
@@ -246,6 +248,9 @@ private:
     // A context popped while nothing else holds it is cleared at once, as the pool would clear
     // it, and kept for the next push: a call or a loop round then goes through no pool.
     void keepSpare(TPointer<ExecutiveContextPc> context);
+    void keepSpareFrame(TPointer<ExecutiveContextPc> frame);
+    // Drops the frame's included files and finishes its spliced runs, as leaving it must.
+    void leaveFrame(ExecutiveContextFunction& frame);
 
     TPointer<Variable> trueValue, falseValue;
     TPointer<VariableNumber> spareKey;
