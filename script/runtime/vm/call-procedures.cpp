@@ -119,22 +119,33 @@ Call popGlobal(InstructionContext* context, Variable* operand) {
     return call;
 }
 
+// A frame fresh from pushFunction holds nothing yet: what the call leaves unset stays so without
+// a look; a frame reused by a tail call drops what it held.
+template <bool fresh>
 void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, const Call& call) {
     const std::uint32_t flags = call.fillAll ? VariableVmFunction::allHints : function.hintFlags;
     if (call.thisValue != nullptr) {
         frame.thisObject = call.thisValue;
     } else if ((flags & hintThis) != 0) {
         frame.thisObject = Variable::newVariable();
-    } else {
+    } else if (!fresh) {
         frame.thisObject.reset();
     }
-    frame.callee = (flags & (hintYield | hintSelf)) != 0 ? &function : nullptr;
-    frame.arguments = (flags & hintArguments) != 0 ? call.arguments : nullptr;
+    if ((flags & (hintYield | hintSelf)) != 0) {
+        frame.callee = &function;
+    } else if (!fresh) {
+        frame.callee.reset();
+    }
+    if ((flags & hintArguments) != 0) {
+        frame.arguments = call.arguments;
+    } else if (!fresh) {
+        frame.arguments.reset();
+    }
     // A new variables array is seen only by code that uses locals, which the compiler marks: a
     // call that fills everything skips it for a function without any.
     if ((flags & function.hintFlags & hintVariables) != 0) {
         frame.variables = VariableArray::newVariable();
-    } else {
+    } else if (!fresh) {
         frame.variables.reset();
     }
     frame.functionParent = static_cast<FunctionParent*>(function.functionParent.get());
@@ -171,7 +182,7 @@ void enter(InstructionContext* context, VariableVmFunction& function, const Call
     }
     ExecutiveContextFunction* frame = context->pushFunction();
     frame->resumePc = context->nextPc;
-    fillFrame(*frame, function, call);
+    fillFrame<true>(*frame, function, call);
     context->nextPc = firstInstruction(function);
 }
 
@@ -189,7 +200,7 @@ void enterInPlace(InstructionContext* context, VariableVmFunction& function, con
         leaveContext(*context, 0);
     }
     if (!isSuspended(function)) {
-        fillFrame(frame, function, call);
+        fillFrame<false>(frame, function, call);
         context->nextPc = firstInstruction(function);
         return;
     }
