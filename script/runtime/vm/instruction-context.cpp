@@ -189,16 +189,26 @@ void InstructionContext::keepArguments(TPointer<Variable>& held) {
 }
 
 void InstructionContext::appendTop() {
-    const StackValue& top = topValue();
-    if (top.isUnboxed()) {
-        const double x = top.number;
-        dropChecked();
-        argumentArray(this->top()).value.appendSlot() = argumentSpares.numberBox(x);
+    // The list below the value, read in place: the value leaves the stack only once linked.
+    Variable* list = valueStack.size() >= 2 ? valueStack[valueStack.size() - 2].value : nullptr;
+    if (list == nullptr || !isVariable<VariableArray>(list)) {
+        appendTopChecked();
         return;
     }
+    TPointerX<Variable>& slot = static_cast<VariableArray*>(list)->value.appendSlot();
+    const StackValue& top = valueStack.takeBack();
+    if (top.isUnboxed()) {
+        slot = argumentSpares.numberBox(top.number);
+        return;
+    }
+    // The list, which the stack counts, keeps what it takes: the entry's count goes unchecked.
+    slot = top.value;
+    --top.value->referenceCount;
+}
+
+void InstructionContext::appendTopChecked() {
     TPointer<Variable> value = pop();
-    argumentArray(this->top()).value.appendSlot() = value.get();
-    --value.detach()->referenceCount;
+    argumentArray(top()).value.appendSlot() = value.get();
 }
 
 void InstructionContext::popContext() {

@@ -235,6 +235,8 @@ public:
 
 private:
     [[noreturn]] static void throwValueStackEmpty();
+    // appendTop where the entry below the top is no array or missing: raises the error.
+    [[gnu::cold]] void appendTopChecked();
     // Grows the stack and pushes the entry, counting its value when `count` says so.
     void pushGrowing(StackValue entry, bool count);
     Variable* keyBox(double x);
