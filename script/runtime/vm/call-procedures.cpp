@@ -122,7 +122,8 @@ Call popGlobal(InstructionContext* context, Variable* operand) {
 // A frame fresh from pushFunction holds nothing yet: what the call leaves unset stays so without
 // a look; a frame reused by a tail call drops what it held.
 template <bool fresh>
-void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, const Call& call) {
+void fillFrame(InstructionContext* context, ExecutiveContextFunction& frame, VariableVmFunction& function,
+               const Call& call) {
     const std::uint32_t flags = call.fillAll ? VariableVmFunction::allHints : function.hintFlags;
     if (call.thisValue != nullptr) {
         frame.thisObject = call.thisValue;
@@ -144,7 +145,10 @@ void fillFrame(ExecutiveContextFunction& frame, VariableVmFunction& function, co
     // A new variables array is seen only by code that uses locals, which the compiler marks: a
     // call that fills everything skips it for a function without any.
     if ((flags & function.hintFlags & hintVariables) != 0) {
-        frame.variables = VariableArray::newVariable();
+        // The frame, which the context stack counts, keeps the array: its count goes unchecked.
+        VariableArray* variables = context->newArray().detach();
+        frame.variables = variables;
+        --variables->referenceCount;
     } else if (!fresh) {
         frame.variables.reset();
     }
@@ -182,7 +186,7 @@ void enter(InstructionContext* context, VariableVmFunction& function, const Call
     }
     ExecutiveContextFunction* frame = context->pushFunction();
     frame->resumePc = context->nextPc;
-    fillFrame<true>(*frame, function, call);
+    fillFrame<true>(context, *frame, function, call);
     context->nextPc = firstInstruction(function);
 }
 
@@ -200,7 +204,7 @@ void enterInPlace(InstructionContext* context, VariableVmFunction& function, con
         leaveContext(*context, 0);
     }
     if (!isSuspended(function)) {
-        fillFrame<false>(frame, function, call);
+        fillFrame<false>(context, frame, function, call);
         context->nextPc = firstInstruction(function);
         return;
     }

@@ -3,7 +3,7 @@
 #include "base/memory/memory-pool-active.hpp"
 #include "base/memory/release-batch.hpp"
 #include "script/runtime/value/variable-array.hpp"
-#include "script/runtime/vm/argument-spares.hpp"
+#include "script/runtime/vm/call-spares.hpp"
 #include "script/runtime/vm/function-parent.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
 
@@ -103,36 +103,40 @@ void ExecutiveContextFunction::memoryPoolReset() {
     dropOwnReferences();
 }
 
-void ExecutiveContextFunction::clearKeepingArguments(ArgumentSpares& spares) {
+void ExecutiveContextFunction::clearKeepingArrays(CallSpares& spares) {
     clear(&spares);
 }
 
-bool ExecutiveContextFunction::keepArguments(ArgumentSpares& spares) {
-    VariableArray* array = arguments.get();
+// An argument list or a local-variable array that nothing but the frame holds (no closure kept
+// it) is emptied for the next call.
+bool ExecutiveContextFunction::keepArray(TPointerX<VariableArray>& member, CallSpares& spares) {
+    VariableArray* array = member.get();
     const bool onlyFrame =
         array != nullptr && array->referenceCount == 0 &&
-        array->pointerXList == static_cast<Zelo::Kor::ManagedMemory::PointerXNode*>(&arguments) &&
-        arguments.next == nullptr;
+        array->pointerXList == static_cast<Zelo::Kor::ManagedMemory::PointerXNode*>(&member) &&
+        member.next == nullptr;
     if (!onlyFrame || spares.isFull()) {
         return false;
     }
     // The frame's link is the array's only one: both sides let go without a loss check.
     array->pointerXList = nullptr;
-    arguments.target = nullptr;
+    member.target = nullptr;
     array->addReference();
     spares.keep(array);
     return true;
 }
 
-void ExecutiveContextFunction::clear(ArgumentSpares* spares) {
+void ExecutiveContextFunction::clear(CallSpares* spares) {
     ExecutiveContextPc::memoryPoolReset();
     functionContext = this;
     dropHeldAgainSoon(callee);
     dropHeldAgainSoon(thisObject);
-    if (spares == nullptr || !keepArguments(*spares)) {
+    if (spares == nullptr || !keepArray(arguments, *spares)) {
         arguments.reset();
     }
-    variables.reset();
+    if (spares == nullptr || !keepArray(variables, *spares)) {
+        variables.reset();
+    }
     suspendedValues.reset();
     dropHeldAgainSoon(functionParent);
     codeSegment.reset();

@@ -9,7 +9,7 @@
 
 namespace Nuvra::Script {
 
-class ArgumentSpares;
+class CallSpares;
 class ExecutiveContextFunction;
 class FunctionParent;
 class VariableReferenceObject;
@@ -74,10 +74,10 @@ public:
     // Hides the block's reset; the reference caches keep their capacity for the next call.
     void memoryPoolReset();
     // The same reset of a frame taken off the context stack, which dropped its own references
-    // already; but an argument array that nothing but the frame holds is emptied in place,
-    // releasing its elements just as its free would, and kept in `spares` for the next call's
-    // arguments instead of going back to the pool.
-    void clearKeepingArguments(ArgumentSpares& spares);
+    // already; but an argument or local-variable array that nothing but the frame holds is
+    // emptied in place, releasing its elements just as its free would, and kept in `spares` for
+    // the next call instead of going back to the pool.
+    void clearKeepingArrays(CallSpares& spares);
 
     TPointerX<Variable> callee; // the running function (self); set for generators and when asked
     TPointerX<Variable> thisObject;
@@ -105,8 +105,8 @@ public:
     void dropOwnReferences();
 
 private:
-    void clear(ArgumentSpares* spares);
-    bool keepArguments(ArgumentSpares& spares);
+    void clear(CallSpares* spares);
+    static bool keepArray(TPointerX<VariableArray>& member, CallSpares& spares);
 
     std::vector<TPointer<VariableReferenceObject>> argumentReferences;
     std::vector<TPointer<VariableReferenceObject>> variableReferences;

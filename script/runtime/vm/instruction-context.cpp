@@ -55,7 +55,7 @@ InstructionContext::InstructionContext() {
 InstructionContext::~InstructionContext() {
     spareBlocks.clear();
     spareFrames.clear();
-    argumentSpares.clear();
+    callSpares.clear();
     returnValue.reset();
     trueValue.reset();
     falseValue.reset();
@@ -171,21 +171,16 @@ ExecutiveContextFunction* InstructionContext::pushFunction() {
 }
 
 void InstructionContext::pushNewArray() {
-    TPointer<VariableArray> array = argumentSpares.takeArray();
-    if (array == nullptr) {
-        push(VariableArray::newVariable());
-        return;
-    }
-    push(TPointer<Variable>(std::move(array)));
+    push(TPointer<Variable>(newArray()));
 }
 
 void InstructionContext::keepArguments(TPointer<Variable>& held) {
     Variable* value = held.get();
-    if (argumentSpares.isFull() || !isVariable<VariableArray>(value) || value->referenceCount != 1 ||
+    if (callSpares.isFull() || !isVariable<VariableArray>(value) || value->referenceCount != 1 ||
         value->pointerXList != nullptr) {
         return;
     }
-    argumentSpares.keep(static_cast<VariableArray*>(held.detach()));
+    callSpares.keep(static_cast<VariableArray*>(held.detach()));
 }
 
 void InstructionContext::appendTop() {
@@ -198,7 +193,7 @@ void InstructionContext::appendTop() {
     TPointerX<Variable>& slot = static_cast<VariableArray*>(list)->value.appendSlot();
     const StackValue& top = valueStack.takeBack();
     if (top.isUnboxed()) {
-        slot = argumentSpares.numberBox(top.number);
+        slot = callSpares.numberBox(top.number);
         return;
     }
     // The list, which the stack counts, keeps what it takes: the entry's count goes unchecked.
@@ -230,7 +225,7 @@ void InstructionContext::popFrame() {
 
 void InstructionContext::keepSpareFrame(TPointer<ExecutiveContextPc> frame) {
     if (spareFrames.size() < spareLimit) {
-        static_cast<ExecutiveContextFunction*>(frame.get())->clearKeepingArguments(argumentSpares);
+        static_cast<ExecutiveContextFunction*>(frame.get())->clearKeepingArrays(callSpares);
         spareFrames.push_back(std::move(frame));
     }
 }

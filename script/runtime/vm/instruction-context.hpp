@@ -1,6 +1,6 @@
 #pragma once
 
-#include "script/runtime/vm/argument-spares.hpp"
+#include "script/runtime/vm/call-spares.hpp"
 #include "script/runtime/vm/executive-context.hpp"
 #include "script/runtime/vm/stack-trace-text.hpp"
 #include "script/runtime/vm/value-stack.hpp"
@@ -146,7 +146,13 @@ public:
     // The context stack; contextPc and contextFunction follow its top.
     ExecutiveContextPc* pushBlock();
     ExecutiveContextFunction* pushFunction();
-    // Pushes a new empty array: one kept from a finished call's arguments, or one from the pool.
+    // A new empty array with one count for the caller: one kept from a finished call, or one
+    // from the pool.
+    TPointer<VariableArray> newArray() {
+        TPointer<VariableArray> array = callSpares.takeArray();
+        return array != nullptr ? std::move(array) : TPointer<VariableArray>(VariableArray::newVariable());
+    }
+    // Pushes such an array.
     void pushNewArray();
     // After a native's call: an argument array that only `held` holds is emptied in place, as its
     // release would empty it, and kept for pushNewArray.
@@ -259,7 +265,7 @@ private:
     std::size_t functionContexts = 0;
     std::vector<TPointer<ExecutiveContextPc>> spareBlocks;
     std::vector<TPointer<ExecutiveContextPc>> spareFrames; // function contexts only
-    ArgumentSpares argumentSpares;
+    CallSpares callSpares;
 };
 
 // The slot of a global, made holding undefined when missing.

@@ -7,9 +7,10 @@
 
 namespace Nuvra::Script {
 
-// Argument lists kept from finished calls for the next ones, and the number boxes found in
-// them that nothing else saw: a call then takes nothing from the pools and gives nothing back.
-class ArgumentSpares {
+// Argument lists and local-variable arrays kept from finished calls for the next ones, and the
+// number boxes found in them that nothing else saw: a call then takes nothing from the pools and
+// gives nothing back.
+class CallSpares {
 public:
     // Enough for the calls of a hot path.
     static constexpr std::size_t limit = 16;
@@ -38,10 +39,10 @@ public:
     }
     void clear();
 
-    ArgumentSpares() = default;
-    ArgumentSpares(const ArgumentSpares&) = delete;
-    ArgumentSpares& operator=(const ArgumentSpares&) = delete;
-    ~ArgumentSpares() { clear(); }
+    CallSpares() = default;
+    CallSpares(const CallSpares&) = delete;
+    CallSpares& operator=(const CallSpares&) = delete;
+    ~CallSpares() { clear(); }
 
 private:
     bool keepNumberBox(TPointerX<Variable>& slot);

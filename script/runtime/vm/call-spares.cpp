@@ -1,17 +1,17 @@
-#include "script/runtime/vm/argument-spares.hpp"
+#include "script/runtime/vm/call-spares.hpp"
 
 #include "script/runtime/vm/value-stack.hpp"
 
 namespace Nuvra::Script {
 
-void ArgumentSpares::keep(VariableArray* array) {
+void CallSpares::keep(VariableArray* array) {
     array->resetOffering([this](TPointerX<Variable>& slot) { return keepNumberBox(slot); });
     arrays[arrayCount++] = array;
 }
 
 // A box that only its slot links, and that no count holds, is seen by nobody else: its next
 // holder may be another call's argument.
-bool ArgumentSpares::keepNumberBox(TPointerX<Variable>& slot) {
+bool CallSpares::keepNumberBox(TPointerX<Variable>& slot) {
     Variable* held = slot.get();
     if (numberCount == limit || held->referenceCount != 0 || held->pointerXList != &slot ||
         slot.next != nullptr || !isNumber(held)) {
@@ -24,7 +24,7 @@ bool ArgumentSpares::keepNumberBox(TPointerX<Variable>& slot) {
     return true;
 }
 
-void ArgumentSpares::clear() {
+void CallSpares::clear() {
     while (arrayCount > 0) {
         arrays[--arrayCount]->releaseReference();
     }
