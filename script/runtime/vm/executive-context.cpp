@@ -20,18 +20,28 @@ ExecutiveContextPc* ExecutiveContextPc::newContext() {
     return Zelo::Kor::ManagedMemory::TMemoryPoolActiveThreadImplement<ExecutiveContextPc>::newMemory();
 }
 
-void ExecutiveContextPc::memoryPoolReset() {
+namespace {
+
+// The block's reset, inline where a frame's clear runs it on every return.
+inline void resetBlock(ExecutiveContextPc& block) {
     for (InstructionNode** target :
-         {&catchPc, &finallyPc, &breakPc, &continuePc, &breakAfterFinally, &continueAfterFinally,
-          &returnAfterFinally, &throwAfterFinally, &resumePc, &finallyResumePc}) {
+         {&block.catchPc, &block.finallyPc, &block.breakPc, &block.continuePc, &block.breakAfterFinally,
+          &block.continueAfterFinally, &block.returnAfterFinally, &block.throwAfterFinally, &block.resumePc,
+          &block.finallyResumePc}) {
         *target = nullptr;
     }
-    valueStackMark = noValueStackMark;
-    functionContext = nullptr;
-    switchValue.reset();
-    iteratorReference.reset();
-    iterator.reset();
-    savedNext.reset();
+    block.valueStackMark = ExecutiveContextPc::noValueStackMark;
+    block.functionContext = nullptr;
+    block.switchValue.reset();
+    block.iteratorReference.reset();
+    block.iterator.reset();
+    block.savedNext.reset();
+}
+
+} // namespace
+
+void ExecutiveContextPc::memoryPoolReset() {
+    resetBlock(*this);
 }
 
 ExecutiveContextFunction::ExecutiveContextFunction() {
@@ -127,7 +137,7 @@ bool ExecutiveContextFunction::keepArray(TPointerX<VariableArray>& member, CallS
 }
 
 void ExecutiveContextFunction::clear(CallSpares* spares) {
-    ExecutiveContextPc::memoryPoolReset();
+    resetBlock(*this);
     functionContext = this;
     dropHeldAgainSoon(callee);
     dropHeldAgainSoon(thisObject);
