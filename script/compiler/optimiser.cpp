@@ -64,6 +64,9 @@ Variable* targetAndLocal(const Window& w) {
 Variable* numberSum(const Window& w) {
     return VariableNumber::newVariable(numberOf(w[2]) + numberOf(w[1]));
 }
+Variable* localOperationNumber(const Window& w) {
+    return VariableOperator32::newVariable(indexOf(w[2]), w[0]->value.kind, numberOf(w[1]));
+}
 Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
 }
@@ -99,6 +102,11 @@ Variable* localPlace(InstructionNode* reference, std::uint32_t store) {
 
 bool sameLocal(const Window& w) {
     return indexOf(w[1]) == indexOf(w[2]);
+}
+
+// Variable a, PushNumber c, an operator that a number step covers -> LocalOpConstant a,op,c
+constexpr std::array<std::uint32_t, 4> localConstantPattern(std::uint32_t operation) {
+    return {operation, Op::PushNumber, Op::Variable, 0};
 }
 
 // One peephole rule: the kinds from the newest back, the kind the oldest node becomes and what
@@ -168,6 +176,18 @@ const Rule rules[] = {
     {{Op::Multiply, Op::Variable, Op::Variable}, Op::LocalSquare, oldestOperand2, sameLocal},
     // Variable a, Variable b, Multiply -> LocalTimesLocal b,a
     {{Op::Multiply, Op::Variable, Op::Variable}, Op::LocalTimesLocal, localPair},
+    {localConstantPattern(Op::Subtract), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Multiply), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Divide), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Modulo), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Less), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::LessOrEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Greater), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::GreaterOrEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Equal), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::NotEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::StrictEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::StrictNotEqual), Op::LocalOpConstant, localOperationNumber},
     // Greater, JumpIfFalse t -> JumpUnlessGreater t
     {{Op::JumpIfFalse, Op::Greater}, Op::JumpUnlessGreater, newestOperand, nullptr, true},
     // Call, Return -> TailCall (and so on for each kind of call)

@@ -159,6 +159,7 @@
     KIND(151, AssignLocalPop, Fused)                                                                         \
     KIND(152, TouchElement, Fused)                                                                           \
     KIND(154, AssignElementPop, Fused)                                                                       \
+    KIND(155, LocalOpConstant, Fused)                                                                        \
     KIND(157, TouchMember, Fused)                                                                            \
     KIND(158, AssignMemberPop, Fused)                                                                        \
     KIND(160, NewObject, None)

@@ -252,6 +252,20 @@ bool takeConstantStep(InstructionContext* context, double constant) {
 
 } // namespace
 
+InstructionProcedure numberStepProcedure(std::uint32_t kind) {
+    // An add may meet an object, whose text comes from script code.
+    return kind == Op::Add ? nullptr : numberStep(kind, 0, 0).procedure;
+}
+
+void takeNumberStep(InstructionContext* context, std::uint32_t kind, double x, double y) {
+    const NumberStep step = numberStep(kind, x, y);
+    if (step.isRelation) {
+        giveAnswer(context, step.result != 0);
+    } else {
+        context->pushNumber(canonicalNumber(step.result));
+    }
+}
+
 VariableReferenceObject* asReference(InstructionContext*, Variable* value, const char* message) {
     if (!isVariable<VariableReferenceObject>(value)) {
         throw Error(message);

@@ -34,6 +34,20 @@ public:
     std::uint32_t index2 = 0;
 };
 
+// A local-variable index, the kind of a two-operand operator and its right operand (kind 155).
+class VariableOperator32 : public Variable {
+public:
+    static constexpr const char* guidText = "{5E0B8C4D-2F7A-4E61-9C3B-8A1D6F0E7B25}";
+    static TypeKey* typeKey();
+    VariableOperator32();
+    static VariableOperator32* newVariable(std::uint32_t index, std::uint32_t operation, double value);
+    bool toBoolean() override;
+
+    std::uint32_t index = 0;
+    std::uint32_t operation = 0;
+    double value = 0;
+};
+
 // An index or symbol, a number and a jump target (kinds 131 to 133).
 class VariableOperator31 : public Variable {
 public:

@@ -98,6 +98,11 @@ public:
                                             : std::to_string(fused->index);
             return ":" + subject + "," + number(fused->value) + target(fused->pc);
         }
+        if (isVariable<VariableOperator32>(value)) {
+            auto* fused = static_cast<VariableOperator32*>(value);
+            return ":" + std::to_string(fused->index) + "," + instructionKindName(fused->operation) + "," +
+                   number(fused->value);
+        }
         if (isVariable<VariableOperator23>(value)) {
             return target(static_cast<VariableOperator23*>(value)->pc);
         }

@@ -1,0 +1,35 @@
+// A local against a number constant, for every kind of value a local can hold: the answers
+// of the arithmetic and the comparisons, alone and as the test of a jump.
+if (typeof(print) == "undefined") { Script.requireExtension("Console"); print = Console.writeLn; }
+function row(v) {
+    var x = v;
+    var out = [];
+    out.push(x - 1, x * 3, x / 4, x % 2, x % -2.5);
+    out.push(x < 1, x <= 1, x > 1, x >= 1, x == 1, x != 1, x === 1, x !== 1);
+    out.push(x == 0, x === 0, x < 0.5);
+    if (x < 2) { out.push("lt"); } else { out.push("ge"); }
+    if (x == 1) { out.push("eq"); }
+    if (x !== 1) { out.push("ne"); }
+    return out.join(" ");
+}
+var values = [1, 0, -0, 2.5, -7, 1 / 0, 0 / 0, "1", "2.5", "", " 7 ", "x", true, false, null, undefined,
+              {}, [], [1], [1, 2]];
+for (var i = 0; i < values.length; i++) {
+    print(typeof(values[i]) + ": " + row(values[i]));
+}
+// An unset local, and one that changes kind between rounds of a loop.
+function unset() {
+    var u;
+    return [u - 1, u < 1, u == 0, u * 2].join(" ");
+}
+print(unset());
+function changing() {
+    var v = 0;
+    var seen = [];
+    for (var k = 0; k < 6; k++) {
+        seen.push(v % 4, v > 2);
+        v = k % 2 == 0 ? String(k + 1) : k + 1;
+    }
+    return seen.join(",");
+}
+print(changing());
