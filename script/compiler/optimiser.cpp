@@ -67,6 +67,9 @@ Variable* numberSum(const Window& w) {
 Variable* localOperationNumber(const Window& w) {
     return VariableOperator32::newVariable(indexOf(w[2]), w[0]->value.kind, numberOf(w[1]));
 }
+Variable* operationNumber(const Window& w) {
+    return VariableOperator32::newVariable(0, w[0]->value.kind, numberOf(w[1]));
+}
 Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
 }
@@ -107,6 +110,20 @@ bool sameLocal(const Window& w) {
 // Variable a, PushNumber c, an operator that a number step covers -> LocalOpConstant a,op,c
 constexpr std::array<std::uint32_t, 4> localConstantPattern(std::uint32_t operation) {
     return {operation, Op::PushNumber, Op::Variable, 0};
+}
+
+// PushNumber c, an operator that a number step covers -> ConstantStep op,c
+constexpr std::array<std::uint32_t, 4> constantPattern(std::uint32_t operation) {
+    return {operation, Op::PushNumber, 0, 0};
+}
+
+// An argument or global compared with a number is left for the fused jump that the test after
+// it makes of the three.
+bool notBeforeFusedJump(const Window& w) {
+    const std::uint32_t subject = w[2] != nullptr ? w[2]->value.kind : 0;
+    const std::uint32_t operation = w[0]->value.kind;
+    return !((subject == Op::Argument && (operation == Op::Equal || operation == Op::Less)) ||
+             (subject == Op::PushGlobal && operation == Op::Less));
 }
 
 // One peephole rule: the kinds from the newest back, the kind the oldest node becomes and what
@@ -188,6 +205,18 @@ const Rule rules[] = {
     {localConstantPattern(Op::NotEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictNotEqual), Op::LocalOpConstant, localOperationNumber},
+    {constantPattern(Op::Subtract), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Multiply), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Divide), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Modulo), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Less), Op::ConstantStep, operationNumber, notBeforeFusedJump},
+    {constantPattern(Op::LessOrEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Greater), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::GreaterOrEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Equal), Op::ConstantStep, operationNumber, notBeforeFusedJump},
+    {constantPattern(Op::NotEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::StrictEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::StrictNotEqual), Op::ConstantStep, operationNumber},
     // Greater, JumpIfFalse t -> JumpUnlessGreater t
     {{Op::JumpIfFalse, Op::Greater}, Op::JumpUnlessGreater, newestOperand, nullptr, true},
     // Call, Return -> TailCall (and so on for each kind of call)

@@ -1,5 +1,5 @@
-// A local against a number constant, for every kind of value a local can hold: the answers
-// of the arithmetic and the comparisons, alone and as the test of a jump.
+// A local, and a member, against a number constant, for every kind of value they can hold: the
+// answers of the arithmetic and the comparisons, alone and as the test of a jump.
 if (typeof(print) == "undefined") { Script.requireExtension("Console"); print = Console.writeLn; }
 function row(v) {
     var x = v;
@@ -10,6 +10,9 @@ function row(v) {
     if (x < 2) { out.push("lt"); } else { out.push("ge"); }
     if (x == 1) { out.push("eq"); }
     if (x !== 1) { out.push("ne"); }
+    var o = {p: v};
+    out.push("|", o.p - 1, o.p * 3, o.p % 2, o.p < 1, o.p >= 1, o.p == 1, o.p !== 1, (o.p + 1) * 2);
+    if (o.p > 0) { out.push("pos"); }
     return out.join(" ");
 }
 var values = [1, 0, -0, 2.5, -7, 1 / 0, 0 / 0, "1", "2.5", "", " 7 ", "x", true, false, null, undefined,

@@ -3,7 +3,6 @@
 #include "script/runtime/value/script-context.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/reference-procedures.hpp"
-#include "script/runtime/vm/value-procedures.hpp"
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
@@ -122,20 +121,6 @@ void instructionIncrementLocal(InstructionContext* context, Variable* operand) {
         return;
     }
     stepSlot(variableSlot(context, indexOf(operand)));
-}
-
-// A local and a number constant: a number in the local meets the constant without the stack;
-// anything else takes the way of the three instructions, whose operator runs no script code.
-void instructionLocalOpConstant(InstructionContext* context, Variable* operand) {
-    const auto& fused = *static_cast<VariableOperator32*>(operand);
-    Variable* local = variableSlot(context, fused.index).get();
-    if (local != nullptr && isNumber(local)) {
-        takeNumberStep(context, fused.operation, static_cast<VariableNumber*>(local)->value, fused.value);
-        return;
-    }
-    context->push(local);
-    context->pushNumber(fused.value);
-    numberStepProcedure(fused.operation)(context, nullptr);
 }
 
 } // namespace Nuvra::Script

@@ -17,6 +17,5 @@ void instructionJumpUnlessGreater(InstructionContext* context, Variable* operand
 void instructionLocalSquare(InstructionContext* context, Variable* operand);
 void instructionAssignLocalSquare(InstructionContext* context, Variable* operand);
 void instructionIncrementLocal(InstructionContext* context, Variable* operand);
-void instructionLocalOpConstant(InstructionContext* context, Variable* operand);
 
 } // namespace Nuvra::Script

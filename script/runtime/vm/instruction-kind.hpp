@@ -160,6 +160,7 @@
     KIND(152, TouchElement, Fused)                                                                           \
     KIND(154, AssignElementPop, Fused)                                                                       \
     KIND(155, LocalOpConstant, Fused)                                                                        \
+    KIND(156, ConstantStep, Fused)                                                                           \
     KIND(157, TouchMember, Fused)                                                                            \
     KIND(158, AssignMemberPop, Fused)                                                                        \
     KIND(160, NewObject, None)

@@ -9,6 +9,10 @@ namespace Nuvra::Script {
 void instructionPushUndefined(InstructionContext* context, Variable* operand);
 void instructionPushGlobal(InstructionContext* context, Variable* operand);
 void instructionPushConstant(InstructionContext* context, Variable* operand);
+// A number constant and the operator after it, fused: the constant's step, as above; and the
+// same with a local on the left.
+void instructionConstantStep(InstructionContext* context, Variable* operand);
+void instructionLocalOpConstant(InstructionContext* context, Variable* operand);
 void instructionMember(InstructionContext* context, Variable* operand);
 
 void instructionAssign(InstructionContext* context, Variable* operand);
@@ -27,12 +31,6 @@ void instructionAssignShiftRight(InstructionContext* context, Variable* operand)
 void instructionAssignShiftRightUnsigned(InstructionContext* context, Variable* operand);
 void instructionAssignBitXor(InstructionContext* context, Variable* operand);
 
-// The procedure of a two-operand kind that a number constant on the right can take without
-// running script code (arithmetic but add, the comparisons), or null for any other kind.
-InstructionProcedure numberStepProcedure(std::uint32_t kind);
-// That kind's step between two numbers: the number pushed, or the relation's answer given (a
-// testing jump that follows taken at once).
-void takeNumberStep(InstructionContext* context, std::uint32_t kind, double x, double y);
 
 void instructionEqual(InstructionContext* context, Variable* operand);
 void instructionNotEqual(InstructionContext* context, Variable* operand);

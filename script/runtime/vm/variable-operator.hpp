@@ -34,7 +34,8 @@ public:
     std::uint32_t index2 = 0;
 };
 
-// A local-variable index, the kind of a two-operand operator and its right operand (kind 155).
+// A local-variable index, the kind of a two-operand operator and its right operand (kind 155;
+// kind 156 has no index).
 class VariableOperator32 : public Variable {
 public:
     static constexpr const char* guidText = "{5E0B8C4D-2F7A-4E61-9C3B-8A1D6F0E7B25}";

@@ -100,8 +100,9 @@ public:
         }
         if (isVariable<VariableOperator32>(value)) {
             auto* fused = static_cast<VariableOperator32*>(value);
-            return ":" + std::to_string(fused->index) + "," + instructionKindName(fused->operation) + "," +
-                   number(fused->value);
+            const std::string local =
+                instruction.kind == Op::ConstantStep ? "" : std::to_string(fused->index) + ",";
+            return ":" + local + instructionKindName(fused->operation) + "," + number(fused->value);
         }
         if (isVariable<VariableOperator23>(value)) {
             return target(static_cast<VariableOperator23*>(value)->pc);
