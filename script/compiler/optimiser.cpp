@@ -8,6 +8,7 @@
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
 #include <array>
+#include <vector>
 
 namespace Nuvra::Script {
 
@@ -238,6 +239,30 @@ const Rule rules[] = {
     {{Op::Pop, Op::AssignSubtract}, Op::AssignSubtractPop, noOperand},
 };
 
+// The rules by the kind of their newest node, in list order, so that a node is tried only
+// against the rules it can end.
+class RulesByKind {
+public:
+    RulesByKind() {
+        for (const Rule& rule : rules) {
+            lists[rule.pattern[0]].push_back(&rule);
+        }
+    }
+
+    const std::vector<const Rule*>& endingWith(std::uint32_t kind) const {
+        return kind < lists.size() ? lists[kind] : lists[0];
+    }
+
+private:
+    // Kind 0 (a node made from a procedure) ends no rule.
+    std::array<std::vector<const Rule*>, lastInstructionKind + 1> lists;
+};
+
+const std::vector<const Rule*>& rulesEndingWith(std::uint32_t kind) {
+    static const RulesByKind table;
+    return table.endingWith(kind);
+}
+
 } // namespace
 
 InstructionNode* Asm::optimize(InstructionNode* newest) {
@@ -267,11 +292,8 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return true;
     };
-    for (const Rule& rule : rules) {
-        // Most emitted kinds end no pattern: one test rejects the rule before its full match.
-        if (rule.pattern[0] != newest->value.kind) {
-            continue;
-        }
+    for (const Rule* candidate : rulesEndingWith(newest->value.kind)) {
+        const Rule& rule = *candidate;
         const std::size_t oldest = rule.length() - 1;
         if (!rule.matches(w) || !removable(oldest)) {
             continue;
