@@ -71,6 +71,9 @@ Variable* localOperationNumber(const Window& w) {
 Variable* operationNumber(const Window& w) {
     return VariableOperator32::newVariable(0, w[0]->value.kind, numberOf(w[1]));
 }
+Variable* localAndEquality(const Window& w) {
+    return VariableOperator22::newVariable(indexOf(w[2]), w[0]->value.kind);
+}
 Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
 }
@@ -111,6 +114,11 @@ bool sameLocal(const Window& w) {
 // Variable a, PushNumber c, an operator that a number step covers -> LocalOpConstant a,op,c
 constexpr std::array<std::uint32_t, 4> localConstantPattern(std::uint32_t operation) {
     return {operation, Op::PushNumber, Op::Variable, 0};
+}
+
+// Variable a, PushNull, an equality -> LocalNullTest a,equality
+constexpr std::array<std::uint32_t, 4> localNullPattern(std::uint32_t equality) {
+    return {equality, Op::PushNull, Op::Variable, 0};
 }
 
 // PushNumber c, an operator that a number step covers -> ConstantStep op,c
@@ -206,6 +214,10 @@ const Rule rules[] = {
     {localConstantPattern(Op::NotEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictNotEqual), Op::LocalOpConstant, localOperationNumber},
+    {localNullPattern(Op::Equal), Op::LocalNullTest, localAndEquality},
+    {localNullPattern(Op::NotEqual), Op::LocalNullTest, localAndEquality},
+    {localNullPattern(Op::StrictEqual), Op::LocalNullTest, localAndEquality},
+    {localNullPattern(Op::StrictNotEqual), Op::LocalNullTest, localAndEquality},
     {constantPattern(Op::Subtract), Op::ConstantStep, operationNumber},
     {constantPattern(Op::Multiply), Op::ConstantStep, operationNumber},
     {constantPattern(Op::Divide), Op::ConstantStep, operationNumber},

@@ -1,5 +1,5 @@
-// A local, and a member, against a number constant, for every kind of value they can hold: the
-// answers of the arithmetic and the comparisons, alone and as the test of a jump.
+// A local, and a member, against a number constant and against null, for every kind of value
+// they can hold: the answers of the arithmetic and the comparisons, alone and as a jump's test.
 if (typeof(print) == "undefined") { Script.requireExtension("Console"); print = Console.writeLn; }
 function row(v) {
     var x = v;
@@ -7,6 +7,8 @@ function row(v) {
     out.push(x - 1, x * 3, x / 4, x % 2, x % -2.5);
     out.push(x < 1, x <= 1, x > 1, x >= 1, x == 1, x != 1, x === 1, x !== 1);
     out.push(x == 0, x === 0, x < 0.5);
+    out.push(x == null, x != null, x === null, x !== null);
+    if (x != null) { out.push("some"); }
     if (x < 2) { out.push("lt"); } else { out.push("ge"); }
     if (x == 1) { out.push("eq"); }
     if (x !== 1) { out.push("ne"); }
@@ -23,7 +25,7 @@ for (var i = 0; i < values.length; i++) {
 // An unset local, and one that changes kind between rounds of a loop.
 function unset() {
     var u;
-    return [u - 1, u < 1, u == 0, u * 2].join(" ");
+    return [u - 1, u < 1, u == 0, u * 2, u == null, u !== null].join(" ");
 }
 print(unset());
 function changing() {

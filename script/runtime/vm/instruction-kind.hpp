@@ -153,6 +153,7 @@
     KIND(144, TailCallGlobal, Fused)                                                                         \
     KIND(145, AssignLocalSquare, Fused)                                                                      \
     KIND(146, IncrementLocal, Fused)                                                                         \
+    KIND(147, LocalNullTest, Fused)                                                                          \
     KIND(148, AssignAddPop, Fused)                                                                           \
     KIND(149, AssignSubtractPop, Fused)                                                                      \
     KIND(150, TouchLocal, Fused)                                                                             \

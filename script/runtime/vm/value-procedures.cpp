@@ -314,6 +314,22 @@ void instructionConstantStep(InstructionContext* context, Variable* operand) {
     stepWithConstantPushed(context, fused);
 }
 
+// A local against null: the local is read in place, so no count moves, and the equality runs
+// no script code against null.
+void instructionLocalNullTest(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator22*>(operand);
+    Variable* local = localValue(context, fused.index);
+    if (local == nullptr) {
+        local = variableSlot(context, fused.index).get();
+    }
+    Variable* const value = local != nullptr ? local : getValueUndefined().get();
+    Variable* const null = getValueNull().get();
+    const std::uint32_t kind = fused.index2;
+    const bool strict = kind == Op::StrictEqual || kind == Op::StrictNotEqual;
+    const bool equal = strict ? value->isEqualStrict(null) : value->isEqual(null);
+    giveAnswer(context, equal == (kind == Op::Equal || kind == Op::StrictEqual));
+}
+
 // A local and a number constant: a number in the local meets the constant without the stack;
 // anything else takes the way of the three instructions, whose operator runs no script code.
 void instructionLocalOpConstant(InstructionContext* context, Variable* operand) {

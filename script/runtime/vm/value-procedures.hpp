@@ -13,6 +13,8 @@ void instructionPushConstant(InstructionContext* context, Variable* operand);
 // same with a local on the left.
 void instructionConstantStep(InstructionContext* context, Variable* operand);
 void instructionLocalOpConstant(InstructionContext* context, Variable* operand);
+// A local compared with null by one of the four equalities.
+void instructionLocalNullTest(InstructionContext* context, Variable* operand);
 void instructionMember(InstructionContext* context, Variable* operand);
 
 void instructionAssign(InstructionContext* context, Variable* operand);

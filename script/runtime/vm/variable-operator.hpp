@@ -21,7 +21,8 @@ public:
     double value = 0;
 };
 
-// Two local-variable indexes (kinds 129, 130, 134: right and left; 145: target and squared).
+// Two local-variable indexes (kinds 129, 130, 134: right and left; 145: target and squared), or
+// a local-variable index and the kind of an equality (kind 147).
 class VariableOperator22 : public Variable {
 public:
     static constexpr const char* guidText = "{152BEAAB-FC7B-4F54-846B-15000DE5B937}";

@@ -87,6 +87,10 @@ public:
             auto* fused = static_cast<VariableOperator21*>(value);
             return ":" + std::to_string(fused->index) + "," + number(fused->value);
         }
+        if (instruction.kind == Op::LocalNullTest) {
+            auto* fused = static_cast<VariableOperator22*>(value);
+            return ":" + std::to_string(fused->index) + "," + instructionKindName(fused->index2);
+        }
         if (isVariable<VariableOperator22>(value)) {
             auto* fused = static_cast<VariableOperator22*>(value);
             return ":" + std::to_string(fused->index) + "," + std::to_string(fused->index2);

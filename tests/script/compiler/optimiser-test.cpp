@@ -81,6 +81,8 @@ TEST_F(OptimiserTest, FunctionRules) {
         // A local against a number: arithmetic but add (an object's text may run script code)
         // and the comparisons.
         {"return i * 3;", "LocalOpConstant:0,Multiply,3 Return"},
+        {"return i === null;", "LocalNullTest:0,StrictEqual Return"},
+        {"if (j != null) { }", "LocalNullTest:1,NotEqual JumpIfFalse>@8"},
         {"return a.m * 2 < b;", "Argument:0 Member:m ConstantStep:Multiply,2 Argument:1 Less Return"},
         {"j = (j + i * 3) % 7;", "Nop Variable:1 LocalOpConstant:0,Multiply,3 Add ConstantStep:Modulo,7 "
                                  "AssignLocalPop:1,0"},
