@@ -36,6 +36,8 @@ namespace {
 // How far the shortcut of lossCheck looks: links to follow, and link nodes to read in all.
 constexpr int nearbyDepth = 8;
 constexpr int nearbyBudget = 32;
+// Owners that the loss check reads directly before it searches.
+constexpr int directOwnerBudget = 4;
 // Frees that can wait in the queue before it must grow.
 constexpr std::size_t reservedPendingFrees = 256;
 
@@ -113,13 +115,27 @@ bool Object::keptAlongFirstLinks() const noexcept {
     return false;
 }
 
+// A keeper among the first few owners: the search below goes deep along the first owner before
+// it looks at the second, which is where a value in a ring finds the local that holds it.
+bool Object::keptByDirectOwner() const noexcept {
+    int budget = directOwnerBudget;
+    for (const PointerXNode* node = pointerXList; node != nullptr && budget > 0;
+         node = node->next, --budget) {
+        const Object* owner = node->owner;
+        if (owner != nullptr && owner != this && keepsTargets(owner)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Object::lossCheck() {
     if (pointerXList == nullptr) {
         freeMemory();
         return;
     }
     ++threadLossChecks;
-    if (searchKeeper(nearbyDepth, nearbyBudget) == keeperFound) {
+    if (keptByDirectOwner() || searchKeeper(nearbyDepth, nearbyBudget) == keeperFound) {
         return;
     }
     if (deleteMemory != nullptr && ReleaseBatch::tryDefer(this)) {

@@ -66,6 +66,19 @@ public:
         judgeLoss();
     }
 
+    // Drops a count on a value that a member of `linkOwner` links to: where that owner keeps its
+    // targets (a root, or a value with counts), the link keeps the value and no check is needed.
+    void releaseReferenceLinkedBy(const Object* linkOwner) {
+        if (--referenceCount > 0) {
+            return;
+        }
+        referenceCount = 0;
+        if (linkOwner != nullptr && keepsTargets(linkOwner)) {
+            return;
+        }
+        judgeLoss();
+    }
+
     // The loss check with its two commonest outcomes first: nothing links to the object, or a
     // keeper is found along first links (an element or local of a live value), as lossCheck would.
     void judgeLoss();
@@ -102,6 +115,7 @@ private:
     static constexpr int keeperFound = -2; // below zero, like a spent budget
     int searchKeeper(int depth, int budget) const noexcept;
     bool keptAlongFirstLinks() const noexcept;
+    bool keptByDirectOwner() const noexcept;
     void leaveReleaseBatch() noexcept;
     void queueFree();
     void removePointerX(PointerXNode* node) noexcept;

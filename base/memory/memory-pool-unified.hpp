@@ -37,7 +37,7 @@ public:
 
     static void* newMemory() {
         auto* pool = static_cast<MemoryPool*>(slotLookup(slotIndex, &registerThread));
-        void* payload = pool != nullptr ? popFree(*pool) : payloadOf(allocateZeroedBlock(blockSize));
+        void* payload = pool != nullptr ? popFree(*pool) : payloadOf(allocateBlock(blockSize));
         std::memset(payload, 0, N);
         return payload;
     }
@@ -93,7 +93,7 @@ public:
     [[gnu::noinline]] static void grow(MemoryPool& pool) {
         for (std::int32_t i = 0; i < MemoryPool::growStep; ++i) {
             void* block = pool.takeReserved();
-            (void)pool.push(block != nullptr ? block : allocateZeroedBlock(blockSize));
+            (void)pool.push(block != nullptr ? block : allocateBlock(blockSize));
         }
     }
 

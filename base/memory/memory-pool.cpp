@@ -99,11 +99,11 @@ bool isInStartRegion(const void* block) noexcept {
 
 } // namespace
 
-void* allocateZeroedBlock(std::size_t size) {
+void* allocateBlock(std::size_t size) {
     if (void* block = takeFromStartRegion(size)) {
         return block;
     }
-    void* block = std::calloc(1, size);
+    void* block = std::malloc(size);
     if (block == nullptr) {
         throw std::bad_alloc();
     }

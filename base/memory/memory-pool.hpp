@@ -49,8 +49,9 @@ inline void* nextInChain(void* link) noexcept {
 }
 
 void* createMemoryPool();
-void* allocateZeroedBlock(std::size_t size);
-// Gives a block of allocateZeroedBlock back.
+// A block of `size` bytes, not cleared: a pool clears each block as it hands it out.
+void* allocateBlock(std::size_t size);
+// Gives a block of allocateBlock back.
 void freeBlock(void* block) noexcept;
 // Gives a chain of such blocks (linked through their first word) back.
 void freeBlockChain(void* chain) noexcept;

@@ -37,6 +37,16 @@ public:
     }
 
     void reset() { assign(nullptr); }
+    // Links to what `held` points to and takes over its count, which a link from an owner that
+    // keeps its targets makes needless: a stored value then goes without a loss check.
+    template <class U>
+    requires std::convertible_to<U*, T*>
+    void assignReleasing(TPointer<U>& held) {
+        assign(held.get());
+        if (U* value = held.detach()) {
+            static_cast<Object*>(value)->releaseReferenceLinkedBy(owner);
+        }
+    }
     // Takes over the link of `from` into this null pointer; `from` ends up null and the
     // target's back-link list names this node in its place. No count changes, no check runs.
     void takeLink(TPointerX& from) noexcept {

@@ -25,8 +25,27 @@ InstructionProcedure procedureOf(const InstructionKind& row) {
 }
 
 bool isTriggerKind(std::uint32_t kind) {
-    return kind == Op::Add || kind == Op::Subtract || kind == Op::ToNumber || kind == Op::Multiply ||
-           kind == Op::Pop || kind == Op::Return;
+    switch (kind) {
+    case Op::Add:
+    case Op::Subtract:
+    case Op::ToNumber:
+    case Op::Multiply:
+    case Op::Divide:
+    case Op::Modulo:
+    case Op::Less:
+    case Op::LessOrEqual:
+    case Op::Greater:
+    case Op::GreaterOrEqual:
+    case Op::Equal:
+    case Op::NotEqual:
+    case Op::StrictEqual:
+    case Op::StrictNotEqual:
+    case Op::Pop:
+    case Op::Return:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool readIndex(std::string_view text, std::uint32_t& index) {

@@ -8,6 +8,7 @@
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
 #include <array>
+#include <vector>
 
 namespace Nuvra::Script {
 
@@ -64,6 +65,15 @@ Variable* targetAndLocal(const Window& w) {
 Variable* numberSum(const Window& w) {
     return VariableNumber::newVariable(numberOf(w[2]) + numberOf(w[1]));
 }
+Variable* localOperationNumber(const Window& w) {
+    return VariableOperator32::newVariable(indexOf(w[2]), w[0]->value.kind, numberOf(w[1]));
+}
+Variable* operationNumber(const Window& w) {
+    return VariableOperator32::newVariable(0, w[0]->value.kind, numberOf(w[1]));
+}
+Variable* localAndEquality(const Window& w) {
+    return VariableOperator22::newVariable(indexOf(w[2]), w[0]->value.kind);
+}
 Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
 }
@@ -99,6 +109,30 @@ Variable* localPlace(InstructionNode* reference, std::uint32_t store) {
 
 bool sameLocal(const Window& w) {
     return indexOf(w[1]) == indexOf(w[2]);
+}
+
+// Variable a, PushNumber c, an operator that a number step covers -> LocalOpConstant a,op,c
+constexpr std::array<std::uint32_t, 4> localConstantPattern(std::uint32_t operation) {
+    return {operation, Op::PushNumber, Op::Variable, 0};
+}
+
+// Variable a, PushNull, an equality -> LocalNullTest a,equality
+constexpr std::array<std::uint32_t, 4> localNullPattern(std::uint32_t equality) {
+    return {equality, Op::PushNull, Op::Variable, 0};
+}
+
+// PushNumber c, an operator that a number step covers -> ConstantStep op,c
+constexpr std::array<std::uint32_t, 4> constantPattern(std::uint32_t operation) {
+    return {operation, Op::PushNumber, 0, 0};
+}
+
+// An argument or global compared with a number is left for the fused jump that the test after
+// it makes of the three.
+bool notBeforeFusedJump(const Window& w) {
+    const std::uint32_t subject = w[2] != nullptr ? w[2]->value.kind : 0;
+    const std::uint32_t operation = w[0]->value.kind;
+    return !((subject == Op::Argument && (operation == Op::Equal || operation == Op::Less)) ||
+             (subject == Op::PushGlobal && operation == Op::Less));
 }
 
 // One peephole rule: the kinds from the newest back, the kind the oldest node becomes and what
@@ -168,6 +202,34 @@ const Rule rules[] = {
     {{Op::Multiply, Op::Variable, Op::Variable}, Op::LocalSquare, oldestOperand2, sameLocal},
     // Variable a, Variable b, Multiply -> LocalTimesLocal b,a
     {{Op::Multiply, Op::Variable, Op::Variable}, Op::LocalTimesLocal, localPair},
+    {localConstantPattern(Op::Subtract), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Multiply), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Divide), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Modulo), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Less), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::LessOrEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Greater), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::GreaterOrEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::Equal), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::NotEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::StrictEqual), Op::LocalOpConstant, localOperationNumber},
+    {localConstantPattern(Op::StrictNotEqual), Op::LocalOpConstant, localOperationNumber},
+    {localNullPattern(Op::Equal), Op::LocalNullTest, localAndEquality},
+    {localNullPattern(Op::NotEqual), Op::LocalNullTest, localAndEquality},
+    {localNullPattern(Op::StrictEqual), Op::LocalNullTest, localAndEquality},
+    {localNullPattern(Op::StrictNotEqual), Op::LocalNullTest, localAndEquality},
+    {constantPattern(Op::Subtract), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Multiply), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Divide), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Modulo), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Less), Op::ConstantStep, operationNumber, notBeforeFusedJump},
+    {constantPattern(Op::LessOrEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Greater), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::GreaterOrEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::Equal), Op::ConstantStep, operationNumber, notBeforeFusedJump},
+    {constantPattern(Op::NotEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::StrictEqual), Op::ConstantStep, operationNumber},
+    {constantPattern(Op::StrictNotEqual), Op::ConstantStep, operationNumber},
     // Greater, JumpIfFalse t -> JumpUnlessGreater t
     {{Op::JumpIfFalse, Op::Greater}, Op::JumpUnlessGreater, newestOperand, nullptr, true},
     // Call, Return -> TailCall (and so on for each kind of call)
@@ -188,6 +250,30 @@ const Rule rules[] = {
     // AssignSubtract, Pop -> AssignSubtractPop
     {{Op::Pop, Op::AssignSubtract}, Op::AssignSubtractPop, noOperand},
 };
+
+// The rules by the kind of their newest node, in list order, so that a node is tried only
+// against the rules it can end.
+class RulesByKind {
+public:
+    RulesByKind() {
+        for (const Rule& rule : rules) {
+            lists[rule.pattern[0]].push_back(&rule);
+        }
+    }
+
+    const std::vector<const Rule*>& endingWith(std::uint32_t kind) const {
+        return kind < lists.size() ? lists[kind] : lists[0];
+    }
+
+private:
+    // Kind 0 (a node made from a procedure) ends no rule.
+    std::array<std::vector<const Rule*>, lastInstructionKind + 1> lists;
+};
+
+const std::vector<const Rule*>& rulesEndingWith(std::uint32_t kind) {
+    static const RulesByKind table;
+    return table.endingWith(kind);
+}
 
 } // namespace
 
@@ -218,11 +304,8 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         return true;
     };
-    for (const Rule& rule : rules) {
-        // Most emitted kinds end no pattern: one test rejects the rule before its full match.
-        if (rule.pattern[0] != newest->value.kind) {
-            continue;
-        }
+    for (const Rule* candidate : rulesEndingWith(newest->value.kind)) {
+        const Rule& rule = *candidate;
         const std::size_t oldest = rule.length() - 1;
         if (!rule.matches(w) || !removable(oldest)) {
             continue;

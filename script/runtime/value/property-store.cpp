@@ -34,6 +34,10 @@ std::uint32_t& foundPlace(const PropertyStore* store, Symbol symbol) noexcept {
 } // namespace
 
 PropertyStore::~PropertyStore() {
+    clear();
+}
+
+void PropertyStore::clear() noexcept {
     // Back to front, as entries were most likely added; each release may free values that
     // link elsewhere, never into this store.
     while (count > 0) {
@@ -42,6 +46,8 @@ PropertyStore::~PropertyStore() {
     }
     if (!isInline()) {
         ::operator delete (entries, std::align_val_t{alignof(Entry)});
+        entries = inlineEntries();
+        capacity = inlineCapacity;
     }
 }
 

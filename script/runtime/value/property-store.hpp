@@ -28,6 +28,8 @@ public:
     PropertyStore(const PropertyStore&) = delete;
     PropertyStore& operator=(const PropertyStore&) = delete;
     ~PropertyStore();
+    // Releases every entry: the store is then as a new one is.
+    void clear() noexcept;
 
     std::uint32_t size() const noexcept { return count; }
     bool empty() const noexcept { return count == 0; }

@@ -33,8 +33,10 @@ public:
     }
     std::uint32_t length() const { return value.length(); }
     // Stores into slot i, an index already checked by numberKeyToIndex, lengthening the array as
-    // a store through a reference to it would.
-    void storeElement(std::uint32_t i, Variable* element) { value.slot(i) = element; }
+    // a store through a reference to it would; the element's count goes over to the store.
+    void storeElement(std::uint32_t i, TPointer<Variable>& element) {
+        value.slot(i).assignReleasing(element);
+    }
     // The `length` member: one number, reused while nobody else holds it.
     Variable* lengthNumber() { return cachedLength(lengthValue, value.length()); }
     String join(const String& separator);

@@ -16,6 +16,11 @@ VariableObject* VariableObject::newVariable() {
     return newPooled<VariableObject>();
 }
 
+void VariableObject::memoryPoolReset() noexcept {
+    prototype.reset();
+    properties.clear();
+}
+
 String VariableObject::toString() {
     Variable* found = findPropertyInPrototypeChain(getContext().symbolToString, this);
     return textThroughToString(this, found, "Object");

@@ -13,6 +13,10 @@ public:
     VariableObject();
     // An empty object that inherits from the object prototype until a holder is set.
     static VariableObject* newVariable();
+    // Back to a new object's state when its pool takes it back: objects come and go by the
+    // thousand, and a reset costs less than a destruction and a construction. A pooled class
+    // derived from this one must reset its own members too.
+    void memoryPoolReset() noexcept;
 
     String toString() override;
     Variable* operatorReference(Symbol symbol) override;

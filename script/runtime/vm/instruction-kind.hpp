@@ -153,12 +153,15 @@
     KIND(144, TailCallGlobal, Fused)                                                                         \
     KIND(145, AssignLocalSquare, Fused)                                                                      \
     KIND(146, IncrementLocal, Fused)                                                                         \
+    KIND(147, LocalNullTest, Fused)                                                                          \
     KIND(148, AssignAddPop, Fused)                                                                           \
     KIND(149, AssignSubtractPop, Fused)                                                                      \
     KIND(150, TouchLocal, Fused)                                                                             \
     KIND(151, AssignLocalPop, Fused)                                                                         \
     KIND(152, TouchElement, Fused)                                                                           \
     KIND(154, AssignElementPop, Fused)                                                                       \
+    KIND(155, LocalOpConstant, Fused)                                                                        \
+    KIND(156, ConstantStep, Fused)                                                                           \
     KIND(157, TouchMember, Fused)                                                                            \
     KIND(158, AssignMemberPop, Fused)                                                                        \
     KIND(160, NewObject, None)

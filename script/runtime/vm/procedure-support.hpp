@@ -39,12 +39,18 @@ inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
     return static_cast<VariableNumber*>(held);
 }
 
+// What a local of the running frame holds, read without making its slot: null where the slot is
+// not made yet, or there is no frame.
+inline Variable* localValue(const InstructionContext* context, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    const VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
+    return array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+}
+
 // The number a local of the running frame alone holds, found without making its slot; null
 // otherwise. A value linked once is linked by that slot only, so nobody else sees it change.
 inline VariableNumber* soleLocalNumber(const InstructionContext* context, std::uint32_t index) {
-    const ExecutiveContextFunction* function = context->contextFunction;
-    const VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
-    Variable* held = array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+    Variable* held = localValue(context, index);
     if (held == nullptr || held->referenceCount != 0 || held->pointerXList == nullptr ||
         held->pointerXList->next != nullptr || !isNumber(held)) {
         return nullptr;

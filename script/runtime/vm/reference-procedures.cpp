@@ -405,9 +405,9 @@ void instructionTouchMember(InstructionContext* context, Variable* operand) {
 }
 
 void instructionAssignMemberPop(InstructionContext* context, Variable* operand) {
-    const TPointer<Variable> value = context->pop();
+    TPointer<Variable> value = context->pop();
     const TPointer<Variable> object = context->pop();
-    object->operatorReferenceOwnProperty(symbolOf(operand)) = value.get();
+    object->operatorReferenceOwnProperty(symbolOf(operand)).assignReleasing(value);
 }
 
 // The place is made at once, as the reference made it: only an argument's slot, or a slot of an
@@ -488,13 +488,10 @@ void instructionAssignElementPop(InstructionContext* context, Variable* operand)
     if (operand == nullptr) {
         std::uint32_t index = 0;
         if (VariableArray* array = arrayAndIndex(object.get(), key.get(), index)) {
-            array->storeElement(index, value.get());
+            array->storeElement(index, value);
         } else {
-            VariableReferenceObject::keySlot(object.get(), key.get()) = value.get();
+            VariableReferenceObject::keySlot(object.get(), key.get()).assignReleasing(value);
         }
-        // Dropped while the owner is still counted, the value's loss check finds its keeper in
-        // the first link.
-        value.reset();
         return;
     }
     const std::uint32_t operation = static_cast<VariableOperator22*>(operand)->index2;

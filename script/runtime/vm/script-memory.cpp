@@ -53,8 +53,9 @@ void initScriptMemory() {
     registerPools<Prototype, Variable, VariableNull, VariableBoolean, VariableNumber, VariableString,
                   VariableSymbol, VariableArray, VariableAssociativeArray, VariableObject, VariableFunction,
                   VariableResource, VariableArgumentLevel, VariableNativeVmFunction, VariableOperator21,
-                  VariableOperator22, VariableOperator23, VariableOperator31, VariableReferenceObject,
-                  VariableStackTrace, VariableVmProgramCounter, VariableVmFunction>();
+                  VariableOperator22, VariableOperator23, VariableOperator31, VariableOperator32,
+                  VariableReferenceObject, VariableStackTrace, VariableVmProgramCounter,
+                  VariableVmFunction>();
 }
 
 } // namespace Nuvra::Script

@@ -14,7 +14,9 @@
 #include "script/runtime/vm/instruction-kind.hpp"
 #include "script/runtime/vm/integer-operators.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
+#include "script/runtime/vm/reference-procedures.hpp"
 #include "script/runtime/vm/script-error.hpp"
+#include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-reference-object.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
@@ -189,7 +191,7 @@ struct NumberStep {
     bool isRelation = false;
 };
 
-NumberStep numberStep(std::uint32_t kind, double x, double y) {
+[[gnu::always_inline]] inline NumberStep numberStep(std::uint32_t kind, double x, double y) {
     switch (kind) {
     case Op::Add:
         return {instructionAdd, add(x, y)};
@@ -222,6 +224,17 @@ NumberStep numberStep(std::uint32_t kind, double x, double y) {
     }
 }
 
+// The step's answer in place of the number on top: a number stays in its entry, a relation's
+// answer is given in place of the entry.
+void answerInPlace(InstructionContext* context, StackValue& top, const NumberStep& step) {
+    if (step.isRelation) {
+        context->dropChecked();
+        giveAnswer(context, step.result != 0);
+    } else {
+        top.setNumber(canonicalNumber(step.result));
+    }
+}
+
 // A number constant followed by arithmetic or a comparison, with a number on top of the stack,
 // takes that step itself: the constant is never pushed and popped again, and a spare number on
 // top takes the result in place. Between two numbers the steps can neither fail nor run script
@@ -241,13 +254,26 @@ bool takeConstantStep(InstructionContext* context, double constant) {
         return false;
     }
     context->nextPc = nextInstruction(next);
+    answerInPlace(context, top, step);
+    return true;
+}
+
+// The procedure of a two-operand kind that a number constant on the right can take without
+// running script code (arithmetic but add, the comparisons), or null for any other kind.
+InstructionProcedure numberStepProcedure(std::uint32_t kind) {
+    // An add may meet an object, whose text comes from script code.
+    return kind == Op::Add ? nullptr : numberStep(kind, 0, 0).procedure;
+}
+
+// That kind's step between two numbers: the number pushed, or the relation's answer given (a
+// testing jump that follows taken at once).
+void takeNumberStep(InstructionContext* context, std::uint32_t kind, double x, double y) {
+    const NumberStep step = numberStep(kind, x, y);
     if (step.isRelation) {
-        context->dropChecked();
         giveAnswer(context, step.result != 0);
     } else {
-        top.setNumber(canonicalNumber(step.result));
+        context->pushNumber(canonicalNumber(step.result));
     }
-    return true;
 }
 
 } // namespace
@@ -265,6 +291,56 @@ void instructionPushUndefined(InstructionContext* context, Variable*) {
 
 void instructionPushGlobal(InstructionContext* context, Variable* operand) {
     context->push(getGlobalObject()->operatorReference(symbolOf(operand)));
+}
+
+// The operator of a constant step or a local's step with a constant on a value that is not a
+// number: the constant pushed and the operator run, as the instructions fused would.
+[[gnu::noinline]] void stepWithConstantPushed(InstructionContext* context, const VariableOperator32& fused) {
+    context->pushNumber(fused.value);
+    numberStepProcedure(fused.operation)(context, nullptr);
+}
+
+// The constant step made by the optimiser: the operator is known, so nothing is looked ahead.
+void instructionConstantStep(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator32*>(operand);
+    double x = 0;
+    if (!context->valueStack.empty()) {
+        StackValue& top = context->valueStack.back();
+        if (top.readNumber(x)) {
+            answerInPlace(context, top, numberStep(fused.operation, x, fused.value));
+            return;
+        }
+    }
+    stepWithConstantPushed(context, fused);
+}
+
+// A local against null: the local is read in place, so no count moves, and the equality runs
+// no script code against null.
+void instructionLocalNullTest(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator22*>(operand);
+    Variable* local = localValue(context, fused.index);
+    if (local == nullptr) {
+        local = variableSlot(context, fused.index).get();
+    }
+    Variable* const value = local != nullptr ? local : getValueUndefined().get();
+    Variable* const null = getValueNull().get();
+    const std::uint32_t kind = fused.index2;
+    const bool strict = kind == Op::StrictEqual || kind == Op::StrictNotEqual;
+    const bool equal = strict ? value->isEqualStrict(null) : value->isEqual(null);
+    giveAnswer(context, equal == (kind == Op::Equal || kind == Op::StrictEqual));
+}
+
+// A local and a number constant: a number in the local meets the constant without the stack;
+// anything else takes the way of the three instructions, whose operator runs no script code.
+void instructionLocalOpConstant(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator32*>(operand);
+    Variable* local = localValue(context, fused.index);
+    if (local != nullptr && isNumber(local)) {
+        takeNumberStep(context, fused.operation, static_cast<VariableNumber*>(local)->value, fused.value);
+        return;
+    }
+    context->push(local != nullptr ? local : variableSlot(context, fused.index).get());
+    stepWithConstantPushed(context, fused);
 }
 
 void instructionPushConstant(InstructionContext* context, Variable* operand) {

@@ -9,6 +9,12 @@ namespace Nuvra::Script {
 void instructionPushUndefined(InstructionContext* context, Variable* operand);
 void instructionPushGlobal(InstructionContext* context, Variable* operand);
 void instructionPushConstant(InstructionContext* context, Variable* operand);
+// A number constant and the operator after it, fused: the constant's step, as above; and the
+// same with a local on the left.
+void instructionConstantStep(InstructionContext* context, Variable* operand);
+void instructionLocalOpConstant(InstructionContext* context, Variable* operand);
+// A local compared with null by one of the four equalities.
+void instructionLocalNullTest(InstructionContext* context, Variable* operand);
 void instructionMember(InstructionContext* context, Variable* operand);
 
 void instructionAssign(InstructionContext* context, Variable* operand);
@@ -26,6 +32,7 @@ void instructionAssignShiftLeft(InstructionContext* context, Variable* operand);
 void instructionAssignShiftRight(InstructionContext* context, Variable* operand);
 void instructionAssignShiftRightUnsigned(InstructionContext* context, Variable* operand);
 void instructionAssignBitXor(InstructionContext* context, Variable* operand);
+
 
 void instructionEqual(InstructionContext* context, Variable* operand);
 void instructionNotEqual(InstructionContext* context, Variable* operand);

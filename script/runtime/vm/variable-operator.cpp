@@ -43,6 +43,27 @@ bool VariableOperator22::toBoolean() {
     return true;
 }
 
+TypeKey* VariableOperator32::typeKey() {
+    return typeKeyOf<VariableOperator32>();
+}
+
+VariableOperator32::VariableOperator32() {
+    variableType = typeKey();
+}
+
+VariableOperator32* VariableOperator32::newVariable(std::uint32_t index, std::uint32_t operation,
+                                                    double value) {
+    VariableOperator32* operand = newPooled<VariableOperator32>();
+    operand->index = index;
+    operand->operation = operation;
+    operand->value = value;
+    return operand;
+}
+
+bool VariableOperator32::toBoolean() {
+    return true;
+}
+
 TypeKey* VariableOperator31::typeKey() {
     return typeKeyOf<VariableOperator31>();
 }

@@ -21,7 +21,8 @@ public:
     double value = 0;
 };
 
-// Two local-variable indexes (kinds 129, 130, 134: right and left; 145: target and squared).
+// Two local-variable indexes (kinds 129, 130, 134: right and left; 145: target and squared), or
+// a local-variable index and the kind of an equality (kind 147).
 class VariableOperator22 : public Variable {
 public:
     static constexpr const char* guidText = "{152BEAAB-FC7B-4F54-846B-15000DE5B937}";
@@ -32,6 +33,21 @@ public:
 
     std::uint32_t index = 0;
     std::uint32_t index2 = 0;
+};
+
+// A local-variable index, the kind of a two-operand operator and its right operand (kind 155;
+// kind 156 has no index).
+class VariableOperator32 : public Variable {
+public:
+    static constexpr const char* guidText = "{5E0B8C4D-2F7A-4E61-9C3B-8A1D6F0E7B25}";
+    static TypeKey* typeKey();
+    VariableOperator32();
+    static VariableOperator32* newVariable(std::uint32_t index, std::uint32_t operation, double value);
+    bool toBoolean() override;
+
+    std::uint32_t index = 0;
+    std::uint32_t operation = 0;
+    double value = 0;
 };
 
 // An index or symbol, a number and a jump target (kinds 131 to 133).

@@ -257,6 +257,30 @@ TEST_F(PointerTest, FarOrCrowdedKeeperKeepsAReleasedObject) {
     EXPECT_EQ(freedCount, owners + 2);
 }
 
+// A store that takes over its value's count skips the loss check where the member's owner keeps
+// its targets: the value stays, and goes with the owner. Under an owner that nothing else keeps
+// the check runs: there the value alone held its owner, and the two go as a cycle.
+TEST_F(PointerTest, StoreTakingTheCountChecksOnlyWhereTheOwnerDoesNotKeep) {
+    {
+        TPointer<Node> owner = makeNode();
+        TPointer<Node> value = makeNode();
+        Node* stored = value.get();
+        owner->next.assignReleasing(value);
+        EXPECT_EQ(value.get(), nullptr);
+        EXPECT_EQ(owner->next.get(), stored);
+        EXPECT_EQ(stored->referenceCount, 0);
+        EXPECT_EQ(freedCount, 0u);
+        owner.reset();
+        EXPECT_EQ(freedCount, 2u);
+    }
+    freedCount = 0;
+    TPointer<Node> value = makeNode();
+    Node* owner = makeNode();
+    value->next = owner;
+    owner->next.assignReleasing(value);
+    EXPECT_EQ(freedCount, 2u);
+}
+
 // Random graphs released hold by hold: after each release every object left is counted or
 // reachable by the recursive rule, and still has the members it was given.
 TEST_F(PointerTest, ReleasesFreeOnlyWhatNoKeeperReaches) {

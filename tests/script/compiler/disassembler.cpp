@@ -87,6 +87,10 @@ public:
             auto* fused = static_cast<VariableOperator21*>(value);
             return ":" + std::to_string(fused->index) + "," + number(fused->value);
         }
+        if (instruction.kind == Op::LocalNullTest) {
+            auto* fused = static_cast<VariableOperator22*>(value);
+            return ":" + std::to_string(fused->index) + "," + instructionKindName(fused->index2);
+        }
         if (isVariable<VariableOperator22>(value)) {
             auto* fused = static_cast<VariableOperator22*>(value);
             return ":" + std::to_string(fused->index) + "," + std::to_string(fused->index2);
@@ -97,6 +101,12 @@ public:
                                             ? textOf(getSymbolMirror(fused->index))
                                             : std::to_string(fused->index);
             return ":" + subject + "," + number(fused->value) + target(fused->pc);
+        }
+        if (isVariable<VariableOperator32>(value)) {
+            auto* fused = static_cast<VariableOperator32*>(value);
+            const std::string local =
+                instruction.kind == Op::ConstantStep ? "" : std::to_string(fused->index) + ",";
+            return ":" + local + instructionKindName(fused->operation) + "," + number(fused->value);
         }
         if (isVariable<VariableOperator23>(value)) {
             return target(static_cast<VariableOperator23*>(value)->pc);

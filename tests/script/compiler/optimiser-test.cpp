@@ -35,7 +35,7 @@ TEST_F(OptimiserTest, GlobalRules) {
             {"x = 1 + 2 + 3;", "ReferenceGlobal:x PushNumber:6 AssignPop"},
             {"x = a + 1 + 2;", "ReferenceGlobal:x PushGlobal:a PushNumber:1 Add PushNumber:2 Add AssignPop"},
             {"x = 'a' + 'b';", "ReferenceGlobal:x PushString:\"a\" PushString:\"b\" Add AssignPop"},
-            {"x = -5;", "ReferenceGlobal:x PushNumber:0 PushNumber:5 Subtract AssignPop"},
+            {"x = -5;", "ReferenceGlobal:x PushNumber:0 ConstantStep:Subtract,5 AssignPop"},
             {"x = y;", "ReferenceGlobal:x PushGlobal:y AssignPop"},
             {"x = y = 1;", "ReferenceGlobal:x ReferenceGlobal:y PushNumber:1 Assign AssignPop"},
             {"++g; g++;", "IncrementGlobal:g IncrementGlobal:g"},
@@ -78,6 +78,19 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"a.m = i;", "Argument:0 TouchMember:m Variable:0 AssignMemberPop:m"},
         {"a.m = b.n;", "Argument:0 TouchMember:m Argument:1 Member:n AssignMemberPop:m"},
         {"a.m = i + 1;", "Argument:0 TouchMember:m Variable:0 PushNumber:1 Add AssignMemberPop:m"},
+        // A local against a number: arithmetic but add (an object's text may run script code)
+        // and the comparisons.
+        {"return i * 3;", "LocalOpConstant:0,Multiply,3 Return"},
+        {"return i === null;", "LocalNullTest:0,StrictEqual Return"},
+        {"if (j != null) { }", "LocalNullTest:1,NotEqual JumpIfFalse>@8"},
+        {"return a.m * 2 < b;", "Argument:0 Member:m ConstantStep:Multiply,2 Argument:1 Less Return"},
+        {"j = (j + i * 3) % 7;", "Nop Variable:1 LocalOpConstant:0,Multiply,3 Add ConstantStep:Modulo,7 "
+                                 "AssignLocalPop:1,0"},
+        {"if (i % 2 == 1) { }", "LocalOpConstant:0,Modulo,2 ConstantStep:Equal,1 JumpIfFalse>@9"},
+        {"if (i !== 0.5) { }", "LocalOpConstant:0,StrictNotEqual,0.5 JumpIfFalse>@8"},
+        {"return i - 1 + (j / 4) + (i <= 2);",
+         "LocalOpConstant:0,Subtract,1 LocalOpConstant:1,Divide,4 Add LocalOpConstant:0,LessOrEqual,2 Add "
+         "Return"},
         {"a.m = i = j;", "Argument:0 TouchMember:m ReferenceVariable:0 Variable:1 Assign AssignMemberPop:m"},
         {"i = a.m = j;", "Nop Argument:0 ReferenceMember:m Variable:1 Assign AssignLocalPop:0,0"},
         {"a.m += i;", "Argument:0 ReferenceMember:m Variable:0 AssignAddPop"},

@@ -99,7 +99,9 @@ TEST_F(Arrays, NumberKeysFollowTheGeneralRule) {
 
 TEST_F(Arrays, ElementsByIndex) {
     TPointer<VariableArray> array = range(2);
-    array->storeElement(4, number(44).get());
+    TPointer<Variable> element = number(44);
+    array->storeElement(4, element);
+    EXPECT_EQ(element.get(), nullptr) << "the count goes over to the store";
     EXPECT_EQ(array->length(), 5u);
     EXPECT_EQ(array->value.valueBelowLength(1)->toNumber(), 1);
     EXPECT_EQ(array->value.valueBelowLength(4)->toNumber(), 44);
