@@ -19,11 +19,11 @@ TEST_F(CallSparesTest, EmptiedListsKeepOnlyTheNumberBoxesNobodyElseHolds) {
     auto* sole = VariableNumber::newVariable(1);
     const TPointer<VariableNumber> counted(VariableNumber::newVariable(2));
     auto* linkedTwice = VariableNumber::newVariable(3);
-    list->storeElement(0, sole);
-    list->storeElement(1, counted.get());
-    list->storeElement(2, linkedTwice);
-    list->storeElement(3, VariableString::newVariable(String("text")));
-    other->storeElement(0, linkedTwice);
+    list->value.slot(0) = sole;
+    list->value.slot(1) = counted.get();
+    list->value.slot(2) = linkedTwice;
+    list->value.slot(3) = VariableString::newVariable(String("text"));
+    other->value.slot(0) = linkedTwice;
     ASSERT_FALSE(spares.isFull());
     VariableArray* kept = list.get();
     spares.keep(list.detach());
