@@ -127,6 +127,11 @@ TEST_F(OptimiserTest, FunctionRules) {
          "AppendArgument CallGlobal:g JumpIfFalse>@24 EnterBlock SetBreak>@24 SetContinue>@10 "
          "NewArgumentList "
          "CallGlobal:g Pop LeaveBlock Jump>@10"},
+        // A do-while body runs without a block when nothing can break out of it.
+        {"do { i++; } while (i < a);", "IncrementLocal:0 Variable:0 Argument:0 Less JumpIfTrue>@6"},
+        {"do { g(); } while (i < a);",
+         "EnterBlock SetBreak>@17 SetContinue>@13 NewArgumentList CallGlobal:g Pop "
+         "LeaveBlock Variable:0 Argument:0 Less JumpIfTrue>@6"},
         {"return g(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:g"},
         {"return f(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:f"},
         {"return i(1);", "Variable:0 NewArgumentList PushNumber:1 AppendArgument TailCall"},
