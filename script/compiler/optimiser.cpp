@@ -14,6 +14,13 @@ namespace Nuvra::Script {
 
 namespace {
 
+// In a pattern: a local variable or an argument of the running frame.
+constexpr std::uint32_t anyPlace = ~std::uint32_t{0};
+
+bool fits(std::uint32_t wanted, std::uint32_t kind) {
+    return wanted == anyPlace ? kind == Op::Variable || kind == Op::Argument : kind == wanted;
+}
+
 // The newest node and up to three before it, newest first; missing ones are null.
 struct Window {
     std::array<InstructionNode*, 4> nodes{};
@@ -74,6 +81,10 @@ Variable* operationNumber(const Window& w) {
 Variable* localAndEquality(const Window& w) {
     return VariableOperator22::newVariable(indexOf(w[2]), w[0]->value.kind);
 }
+Variable* placesAndEquality(const Window& w) {
+    return VariableOperator33::newVariable(indexOf(w[2]), w[2]->value.kind == Op::Argument, indexOf(w[1]),
+                                           w[1]->value.kind == Op::Argument, w[0]->value.kind);
+}
 Variable* compareJump(const Window& w) {
     return VariableOperator31::newVariable(indexOf(w[3]), numberOf(w[2]), targetOf(w[0]));
 }
@@ -121,6 +132,11 @@ constexpr std::array<std::uint32_t, 4> localNullPattern(std::uint32_t equality) 
     return {equality, Op::PushNull, Op::Variable, 0};
 }
 
+// Two locals or arguments, an equality -> LocalEqualityTest a,b,equality
+constexpr std::array<std::uint32_t, 4> twoPlacesPattern(std::uint32_t equality) {
+    return {equality, anyPlace, anyPlace, 0};
+}
+
 // PushNumber c, an operator that a number step covers -> ConstantStep op,c
 constexpr std::array<std::uint32_t, 4> constantPattern(std::uint32_t operation) {
     return {operation, Op::PushNumber, 0, 0};
@@ -154,7 +170,7 @@ struct Rule {
 
     bool matches(const Window& w) const {
         for (std::size_t i = 0; i < length(); ++i) {
-            if (w[i] == nullptr || w[i]->value.kind != pattern[i]) {
+            if (w[i] == nullptr || !fits(pattern[i], w[i]->value.kind)) {
                 return false;
             }
         }
@@ -214,6 +230,10 @@ const Rule rules[] = {
     {localConstantPattern(Op::NotEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictNotEqual), Op::LocalOpConstant, localOperationNumber},
+    {twoPlacesPattern(Op::Equal), Op::LocalEqualityTest, placesAndEquality},
+    {twoPlacesPattern(Op::NotEqual), Op::LocalEqualityTest, placesAndEquality},
+    {twoPlacesPattern(Op::StrictEqual), Op::LocalEqualityTest, placesAndEquality},
+    {twoPlacesPattern(Op::StrictNotEqual), Op::LocalEqualityTest, placesAndEquality},
     {localNullPattern(Op::Equal), Op::LocalNullTest, localAndEquality},
     {localNullPattern(Op::NotEqual), Op::LocalNullTest, localAndEquality},
     {localNullPattern(Op::StrictEqual), Op::LocalNullTest, localAndEquality},

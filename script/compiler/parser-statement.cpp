@@ -164,46 +164,6 @@ void Parser::leaveBlock(InstructionNode* exitJump, InstructionNode* setBreak) {
     link(setBreak, label());
 }
 
-void Parser::statementDo() {
-    if (current() != '{') {
-        fail("\"{\" expected after do");
-    }
-    const Asm::Anchor start(*assembler, label());
-    emit(Op::EnterBlock);
-    InstructionNode* setBreak = emitJump(Op::SetBreak);
-    // continue goes to the condition, after the body's block, as in while
-    InstructionNode* setContinue = emitJump(Op::SetContinue);
-    block();
-    emit(Op::LeaveBlock);
-    if (!matchKeyword("while")) {
-        fail("\"while\" expected");
-    }
-    link(setContinue, label());
-    requireParenthesised();
-    emitJump(Op::JumpIfTrue, start.node());
-    link(setBreak, label());
-}
-
-void Parser::statementFor() {
-    require('(', CompileError::openParenthesisExpected);
-    const bool declared = matchKeyword("var");
-    std::string name;
-    if (!readName(name)) {
-        forCounting({}, declared);
-        return;
-    }
-    if (matchKeyword("in")) {
-        forIteration(name, declared, false);
-        return;
-    }
-    if (matchKeyword("of")) {
-        forIteration(name, declared, true);
-        return;
-    }
-    token.text = Token::Text(name.data(), static_cast<std::uint32_t>(name.size()));
-    forCounting(name, declared);
-}
-
 namespace {
 
 // Kinds that need the loop body's block context: a break or continue, a call (a break in the
@@ -248,6 +208,58 @@ bool anyNeedsBlock(const InstructionNode* first) {
 }
 
 } // namespace
+
+void Parser::statementDo() {
+    if (current() != '{') {
+        fail("\"{\" expected after do");
+    }
+    const Asm::Anchor start(*assembler, label());
+    emit(Op::EnterBlock);
+    InstructionNode* setBreak = emitJump(Op::SetBreak);
+    // continue goes to the condition, after the body's block, as in while
+    InstructionNode* setContinue = emitJump(Op::SetContinue);
+    block();
+    // As in the other loops, a body that nothing can break out of runs without a block.
+    const bool keepBlock = !assembler->isOptimizing() || anyNeedsBlock(setContinue->next);
+    if (keepBlock) {
+        emit(Op::LeaveBlock);
+    }
+    if (!matchKeyword("while")) {
+        fail("\"while\" expected");
+    }
+    if (keepBlock) {
+        link(setContinue, label());
+    }
+    requireParenthesised();
+    emitJump(Op::JumpIfTrue, start.node());
+    if (keepBlock) {
+        link(setBreak, label());
+        return;
+    }
+    for (InstructionNode* node : {setBreak->previous, setBreak, setContinue}) {
+        assembler->removeInstruction(node);
+    }
+}
+
+void Parser::statementFor() {
+    require('(', CompileError::openParenthesisExpected);
+    const bool declared = matchKeyword("var");
+    std::string name;
+    if (!readName(name)) {
+        forCounting({}, declared);
+        return;
+    }
+    if (matchKeyword("in")) {
+        forIteration(name, declared, false);
+        return;
+    }
+    if (matchKeyword("of")) {
+        forIteration(name, declared, true);
+        return;
+    }
+    token.text = Token::Text(name.data(), static_cast<std::uint32_t>(name.size()));
+    forCounting(name, declared);
+}
 
 // for (x in o) S, and "of" alike:
 //          ReferenceGlobal:x (a local: ReferenceVariable) ForBegin o ForInStart (of: ForOfStart)

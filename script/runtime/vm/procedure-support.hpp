@@ -47,6 +47,13 @@ inline Variable* localValue(const InstructionContext* context, std::uint32_t ind
     return array != nullptr ? array->value.valueBelowLength(index) : nullptr;
 }
 
+// The same for an argument.
+inline Variable* argumentValue(const InstructionContext* context, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    const VariableArray* array = function != nullptr ? function->arguments.get() : nullptr;
+    return array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+}
+
 // The number a local of the running frame alone holds, found without making its slot; null
 // otherwise. A value linked once is linked by that slot only, so nobody else sees it change.
 inline VariableNumber* soleLocalNumber(const InstructionContext* context, std::uint32_t index) {

@@ -54,7 +54,7 @@ void initScriptMemory() {
                   VariableSymbol, VariableArray, VariableAssociativeArray, VariableObject, VariableFunction,
                   VariableResource, VariableArgumentLevel, VariableNativeVmFunction, VariableOperator21,
                   VariableOperator22, VariableOperator23, VariableOperator31, VariableOperator32,
-                  VariableReferenceObject, VariableStackTrace, VariableVmProgramCounter,
+                  VariableOperator33, VariableReferenceObject, VariableStackTrace, VariableVmProgramCounter,
                   VariableVmFunction>();
 }
 

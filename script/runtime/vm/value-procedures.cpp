@@ -314,20 +314,35 @@ void instructionConstantStep(InstructionContext* context, Variable* operand) {
     stepWithConstantPushed(context, fused);
 }
 
-// A local against null: the local is read in place, so no count moves, and the equality runs
-// no script code against null.
+// What a local or an argument of the running frame holds, its slot made first where the read
+// would make it; undefined for an empty slot.
+Variable* placeValue(InstructionContext* context, std::uint32_t index, bool argument) {
+    Variable* value = argument ? argumentValue(context, index) : localValue(context, index);
+    if (value == nullptr) {
+        value = (argument ? argumentSlot(context, index) : variableSlot(context, index)).get();
+    }
+    return value != nullptr ? value : getValueUndefined().get();
+}
+
+// The answer of one of the four equalities, given as a comparison gives it. No equality runs
+// script code, so its operands need no counts while it runs.
+void answerEquality(InstructionContext* context, std::uint32_t kind, Variable* left, Variable* right) {
+    const bool strict = kind == Op::StrictEqual || kind == Op::StrictNotEqual;
+    const bool equal = strict ? left->isEqualStrict(right) : left->isEqual(right);
+    giveAnswer(context, equal == (kind == Op::Equal || kind == Op::StrictEqual));
+}
+
+// A local against null, read in place: no count moves.
 void instructionLocalNullTest(InstructionContext* context, Variable* operand) {
     const auto& fused = *static_cast<VariableOperator22*>(operand);
-    Variable* local = localValue(context, fused.index);
-    if (local == nullptr) {
-        local = variableSlot(context, fused.index).get();
-    }
-    Variable* const value = local != nullptr ? local : getValueUndefined().get();
-    Variable* const null = getValueNull().get();
-    const std::uint32_t kind = fused.index2;
-    const bool strict = kind == Op::StrictEqual || kind == Op::StrictNotEqual;
-    const bool equal = strict ? value->isEqualStrict(null) : value->isEqual(null);
-    giveAnswer(context, equal == (kind == Op::Equal || kind == Op::StrictEqual));
+    answerEquality(context, fused.index2, placeValue(context, fused.index, false), getValueNull().get());
+}
+
+// Two locals or arguments compared, both read in place.
+void instructionLocalEqualityTest(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator33*>(operand);
+    Variable* const left = placeValue(context, fused.left, fused.leftIsArgument);
+    answerEquality(context, fused.operation, left, placeValue(context, fused.right, fused.rightIsArgument));
 }
 
 // A local and a number constant: a number in the local meets the constant without the stack;

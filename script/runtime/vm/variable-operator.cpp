@@ -64,6 +64,30 @@ bool VariableOperator32::toBoolean() {
     return true;
 }
 
+TypeKey* VariableOperator33::typeKey() {
+    return typeKeyOf<VariableOperator33>();
+}
+
+VariableOperator33::VariableOperator33() {
+    variableType = typeKey();
+}
+
+VariableOperator33* VariableOperator33::newVariable(std::uint32_t left, bool leftIsArgument,
+                                                    std::uint32_t right, bool rightIsArgument,
+                                                    std::uint32_t operation) {
+    VariableOperator33* operand = newPooled<VariableOperator33>();
+    operand->left = left;
+    operand->leftIsArgument = leftIsArgument;
+    operand->right = right;
+    operand->rightIsArgument = rightIsArgument;
+    operand->operation = operation;
+    return operand;
+}
+
+bool VariableOperator33::toBoolean() {
+    return true;
+}
+
 TypeKey* VariableOperator31::typeKey() {
     return typeKeyOf<VariableOperator31>();
 }

@@ -50,6 +50,24 @@ public:
     double value = 0;
 };
 
+// Two places, each a local variable or an argument of the running frame, and the kind of an
+// equality between them (kind 153).
+class VariableOperator33 : public Variable {
+public:
+    static constexpr const char* guidText = "{9D3F1A62-7C4B-4E08-B5D1-2E6A0C8F4B17}";
+    static TypeKey* typeKey();
+    VariableOperator33();
+    static VariableOperator33* newVariable(std::uint32_t left, bool leftIsArgument, std::uint32_t right,
+                                           bool rightIsArgument, std::uint32_t operation);
+    bool toBoolean() override;
+
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    std::uint32_t operation = 0;
+    bool leftIsArgument = false;
+    bool rightIsArgument = false;
+};
+
 // An index or symbol, a number and a jump target (kinds 131 to 133).
 class VariableOperator31 : public Variable {
 public:

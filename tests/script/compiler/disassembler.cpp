@@ -87,6 +87,14 @@ public:
             auto* fused = static_cast<VariableOperator21*>(value);
             return ":" + std::to_string(fused->index) + "," + number(fused->value);
         }
+        if (isVariable<VariableOperator33>(value)) {
+            auto* fused = static_cast<VariableOperator33*>(value);
+            const auto place = [](std::uint32_t index, bool argument) {
+                return (argument ? "a" : "v") + std::to_string(index);
+            };
+            return ":" + place(fused->left, fused->leftIsArgument) + "," +
+                   place(fused->right, fused->rightIsArgument) + "," + instructionKindName(fused->operation);
+        }
         if (instruction.kind == Op::LocalNullTest) {
             auto* fused = static_cast<VariableOperator22*>(value);
             return ":" + std::to_string(fused->index) + "," + instructionKindName(fused->index2);
