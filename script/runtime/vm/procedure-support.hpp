@@ -39,17 +39,13 @@ inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
     return static_cast<VariableNumber*>(held);
 }
 
-// The number a local of the running frame alone holds, found without making its slot; null
-// otherwise. A value linked once is linked by that slot only, so nobody else sees it change.
+// The number a local of the running frame's first page alone holds, found without making its
+// slot; null otherwise, where the general path must run.
 inline VariableNumber* soleLocalNumber(const InstructionContext* context, std::uint32_t index) {
-    const ExecutiveContextFunction* function = context->contextFunction;
-    const VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
-    Variable* held = array != nullptr ? array->value.valueBelowLength(index) : nullptr;
-    if (held == nullptr || held->referenceCount != 0 || held->pointerXList == nullptr ||
-        held->pointerXList->next != nullptr || !isNumber(held)) {
-        return nullptr;
-    }
-    return static_cast<VariableNumber*>(held);
+    ExecutiveContextFunction* function = context->contextFunction;
+    VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
+    TPointerX<Variable>* slot = array != nullptr ? array->value.firstPageHeldSlot(index) : nullptr;
+    return slot != nullptr ? soleNumber(*slot) : nullptr;
 }
 
 inline void pushBoolean(InstructionContext* context, bool value) {
