@@ -67,8 +67,19 @@ VariableReferenceObject* ExecutiveContextFunction::ownReference(bool ofArguments
     TPointer<VariableReferenceObject>& cached = cache[index];
     if (cached == nullptr || !cached->isElementOf(array, index)) {
         cached = VariableReferenceObject::newElement(array, index);
+        holdsOwn = true;
     }
     return cached.get();
+}
+
+void ExecutiveContextFunction::holdOwnArray(bool ofArguments) {
+    VariableArray* array = (ofArguments ? arguments : variables).get();
+    TPointer<VariableArray>& held = ofArguments ? heldArguments : heldVariables;
+    // A tail call may have given the frame other arrays since.
+    if (held.get() != array) {
+        held = array;
+        holdsOwn = true;
+    }
 }
 
 namespace {
@@ -131,8 +142,14 @@ void ExecutiveContextFunction::clear(std::vector<TPointer<VariableArray>>* spare
 }
 
 void ExecutiveContextFunction::dropOwnReferences() {
+    if (!holdsOwn) {
+        return;
+    }
+    holdsOwn = false;
     argumentReferences.clear();
     variableReferences.clear();
+    heldArguments.reset();
+    heldVariables.reset();
 }
 
 ExecutiveContextFunction* ExecutiveContextFunction::newContext() {

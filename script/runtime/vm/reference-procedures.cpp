@@ -466,22 +466,22 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
 
 // The place is made at once, as the reference made it: only an argument's slot, or a slot of an
 // enclosing function, can be seen before the store (through `arguments` or a closure), so a
-// local of the running frame gets no touch of its own. The frame's own reference is made here
-// too, for the reason given at the store.
+// local of the running frame gets no touch of its own. The frame holds its array here too, for
+// the reason given at the store.
 void instructionTouchLocal(InstructionContext* context, Variable* operand) {
     const LocalPlace place(operand);
     TPointer<VariableArray> holder;
     localArray(context, place, holder).index(place.index);
     if (place.level == 0) {
-        context->contextFunction->ownReference(place.ofArguments, place.index);
+        context->contextFunction->holdOwnArray(place.ofArguments);
     }
 }
 
 namespace {
 
-// The frame's own reference is still made once: the count it holds on the frame's array lets
-// the loss check of a value that a local holds see its keeper at the first link. The slot is
-// found again after a compound operation, which may run script code.
+// The frame holds a count on its own array, as a reference to the slot did: it lets the loss
+// check of a value that a local holds see its keeper at the first link. The slot is found again
+// after a compound operation, which may run script code.
 [[gnu::noinline]] void assignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     if (fused->index2 == 0) {
@@ -492,7 +492,7 @@ namespace {
             storeTopNumber(context, array.value.slot(fused->index));
             return;
         }
-        context->contextFunction->ownReference(false, fused->index);
+        context->contextFunction->holdOwnArray(false);
         const TPointer<Variable> value = context->pop();
         array.index(fused->index) = value.get();
         return;
@@ -501,7 +501,7 @@ namespace {
     TPointer<VariableArray> holder;
     VariableArray& array = localArray(context, place, holder);
     if (place.level == 0) {
-        context->contextFunction->ownReference(place.ofArguments, place.index);
+        context->contextFunction->holdOwnArray(place.ofArguments);
     }
     if (place.operation == storePlain) {
         if (context->topValue().isUnboxed()) {
@@ -520,12 +520,7 @@ namespace {
     array.index(place.index) = result.get();
 }
 
-// An unboxed entry holds no count: it leaves without a release.
-void dropUnboxedTop(InstructionContext* context) {
-    context->valueStack.takeBack();
-}
-
-// Any other place: the number on top goes, plain or combined, into the number that the place
+// Any other place: the number y, on top, goes plain or combined into the number that the place
 // alone holds; false where the general path must run.
 [[gnu::noinline]] bool storeNumberInPlace(InstructionContext* context, Variable* operand, double y) {
     const LocalPlace place(operand);
@@ -536,14 +531,15 @@ void dropUnboxedTop(InstructionContext* context) {
     const double x = sole->value;
     sole->value =
         place.operation == storePlain ? y : canonicalNumber(place.operation == storeAdd ? x + y : x - y);
-    dropUnboxedTop(context);
+    context->dropChecked();
     return true;
 }
 
 } // namespace
 
 // A store of a number into a number its place alone holds, the common case of a loop, goes into
-// that number in place: nothing is linked or released, and no script code runs.
+// that number in place: nothing is linked, no script code runs, and only a boxed number on top
+// is released, as its pop would release it.
 void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     const StackValue& top = context->topValue();
@@ -551,12 +547,16 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
         if (fused->index2 == 0) {
             if (VariableNumber* sole = soleLocalNumber(context, fused->index)) {
                 sole->value = top.number;
-                dropUnboxedTop(context);
+                // An unboxed entry holds no count: it leaves without a release.
+                context->valueStack.takeBack();
                 return;
             }
         } else if (storeNumberInPlace(context, operand, top.number)) {
             return;
         }
+    } else if (isNumber(top.value) &&
+               storeNumberInPlace(context, operand, static_cast<VariableNumber*>(top.value)->value)) {
+        return;
     }
     assignLocalPop(context, operand);
 }
