@@ -72,14 +72,10 @@ VariableReferenceObject* ExecutiveContextFunction::ownReference(bool ofArguments
     return cached.get();
 }
 
-void ExecutiveContextFunction::holdOwnArray(bool ofArguments) {
-    VariableArray* array = (ofArguments ? arguments : variables).get();
-    TPointer<VariableArray>& held = ofArguments ? heldArguments : heldVariables;
-    // A tail call may have given the frame other arrays since.
-    if (held.get() != array) {
-        held = array;
-        holdsOwn = true;
-    }
+// The first hold of the call, or arrays that a tail call gave the frame since the last.
+void ExecutiveContextFunction::holdChangedArray(bool ofArguments) {
+    (ofArguments ? heldArguments : heldVariables) = (ofArguments ? arguments : variables).get();
+    holdsOwn = true;
 }
 
 namespace {

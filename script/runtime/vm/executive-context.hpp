@@ -104,10 +104,16 @@ public:
     // Holds a count on the frame's array of arguments (`ofArguments` true) or locals, as such a
     // reference would, without making one: the loss check of a value that one of its slots links
     // then finds its keeper at the first link. Dropped with the references.
-    void holdOwnArray(bool ofArguments);
+    void holdOwnArray(bool ofArguments) {
+        const VariableArray* array = (ofArguments ? arguments : variables).get();
+        if ((ofArguments ? heldArguments : heldVariables).get() != array) {
+            holdChangedArray(ofArguments);
+        }
+    }
     void dropOwnReferences();
 
 private:
+    void holdChangedArray(bool ofArguments);
     void clear(std::vector<TPointer<VariableArray>>* spares, std::size_t limit);
     bool keepArguments(std::vector<TPointer<VariableArray>>& spares, std::size_t limit);
 

@@ -494,7 +494,8 @@ namespace {
         }
         context->contextFunction->holdOwnArray(false);
         const TPointer<Variable> value = context->pop();
-        array.index(fused->index) = value.get();
+        // The slot is made for the value itself, with no undefined put in it first.
+        array.value.slot(fused->index) = value.get();
         return;
     }
     const LocalPlace place(operand);
@@ -509,7 +510,7 @@ namespace {
             return;
         }
         const TPointer<Variable> value = context->pop();
-        array.index(place.index) = value.get();
+        array.value.slot(place.index) = value.get();
         return;
     }
     if (combineNumbers(context, place.operation, array.index(place.index))) {
