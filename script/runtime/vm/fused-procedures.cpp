@@ -6,6 +6,8 @@
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
+#include <cmath>
+
 namespace Nuvra::Script {
 
 namespace {
@@ -51,8 +53,18 @@ const VariableOperator31& comparison(Variable* operand) {
     return *static_cast<VariableOperator31*>(operand);
 }
 
+[[gnu::cold, gnu::noinline]] void storeCanonical(VariableNumber* sole, double x) {
+    sole->value = canonicalNumber(x);
+}
+
+// The NaN case is a tail call, so that the step stays a leaf.
 void stepNumber(VariableNumber* sole) {
-    sole->value = canonicalNumber(sole->value + 1.0);
+    const double x = sole->value + 1.0;
+    if (std::isnan(x)) [[unlikely]] {
+        storeCanonical(sole, x);
+        return;
+    }
+    sole->value = x;
 }
 
 // A number the slot alone holds takes the step in place.

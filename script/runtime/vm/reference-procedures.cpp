@@ -522,18 +522,18 @@ namespace {
 }
 
 // Any other place: the number y, on top, goes plain or combined into the number that the place
-// alone holds; false where the general path must run.
-[[gnu::noinline]] bool storeNumberInPlace(InstructionContext* context, Variable* operand, double y) {
+// alone holds; the general path runs where it cannot.
+[[gnu::noinline]] void storeNumberInPlace(InstructionContext* context, Variable* operand, double y) {
     const LocalPlace place(operand);
     VariableNumber* sole = solePlaceNumber(context, place);
     if (sole == nullptr) {
-        return false;
+        assignLocalPop(context, operand);
+        return;
     }
     const double x = sole->value;
     sole->value =
         place.operation == storePlain ? y : canonicalNumber(place.operation == storeAdd ? x + y : x - y);
     context->dropChecked();
-    return true;
 }
 
 } // namespace
@@ -544,22 +544,26 @@ namespace {
 void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     const StackValue& top = context->topValue();
-    if (top.isUnboxed()) {
-        if (fused->index2 == 0) {
-            if (VariableNumber* sole = soleLocalNumber(context, fused->index)) {
-                sole->value = top.number;
-                // An unboxed entry holds no count: it leaves without a release.
-                context->valueStack.takeBack();
-                return;
-            }
-        } else if (storeNumberInPlace(context, operand, top.number)) {
+    if (!top.isUnboxed()) {
+        if (isNumber(top.value)) {
+            storeNumberInPlace(context, operand, static_cast<VariableNumber*>(top.value)->value);
             return;
         }
-    } else if (isNumber(top.value) &&
-               storeNumberInPlace(context, operand, static_cast<VariableNumber*>(top.value)->value)) {
+        assignLocalPop(context, operand);
         return;
     }
-    assignLocalPop(context, operand);
+    if (fused->index2 != 0) {
+        storeNumberInPlace(context, operand, top.number);
+        return;
+    }
+    VariableNumber* sole = soleLocalNumber(context, fused->index);
+    if (sole == nullptr) {
+        assignLocalPop(context, operand);
+        return;
+    }
+    sole->value = top.number;
+    // An unboxed entry holds no count: it leaves without a release.
+    context->valueStack.takeBack();
 }
 
 void instructionTouchElement(InstructionContext* context, Variable*) {
