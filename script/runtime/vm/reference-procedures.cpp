@@ -186,6 +186,13 @@ VariableArray* placeArray(const InstructionContext* context, const LocalPlace& p
     return (place.ofArguments ? function->arguments : function->variables).get();
 }
 
+// The place's slot made to hold a value, as VariableArray::index makes it; a local's or an
+// argument's slot is most often in the first page, and found there at once.
+TPointerX<Variable>& localSlot(VariableArray& array, std::uint32_t index) {
+    TPointerX<Variable>* held = array.value.firstPageHeldSlot(index);
+    return held != nullptr ? *held : array.index(index);
+}
+
 // The number that the place alone holds, in its array's first page; null otherwise.
 VariableNumber* solePlaceNumber(const InstructionContext* context, const LocalPlace& place) {
     VariableArray* array = placeArray(context, place);
@@ -471,7 +478,7 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
 void instructionTouchLocal(InstructionContext* context, Variable* operand) {
     const LocalPlace place(operand);
     TPointer<VariableArray> holder;
-    localArray(context, place, holder).index(place.index);
+    localSlot(localArray(context, place, holder), place.index);
     if (place.level == 0) {
         context->contextFunction->holdOwnArray(place.ofArguments);
     }
@@ -513,12 +520,13 @@ namespace {
         array.value.slot(place.index) = value.get();
         return;
     }
-    if (combineNumbers(context, place.operation, array.index(place.index))) {
+    if (combineNumbers(context, place.operation, localSlot(array, place.index))) {
         return;
     }
     const TPointer<Variable> value = context->pop();
-    const TPointer<Variable> result = combined(place.operation, array.index(place.index).get(), value.get());
-    array.index(place.index) = result.get();
+    const TPointer<Variable> result =
+        combined(place.operation, localSlot(array, place.index).get(), value.get());
+    localSlot(array, place.index) = result.get();
 }
 
 // Any other place: the number y, on top, goes plain or combined into the number that the place
