@@ -12,6 +12,8 @@ ElementArray::Page::Page(Object* owner) {
     }
 }
 
+constinit const ElementArray::Page ElementArray::holes;
+
 ElementArray::ElementArray(Object* owner) : owner(owner) {}
 
 ElementArray::~ElementArray() {
@@ -36,6 +38,7 @@ ElementArray::Page* ElementArray::makePage(std::uint32_t number) {
 void ElementArray::noteFirstTable() noexcept {
     firstTable = tables.empty() ? nullptr : tables[0].data();
     firstTableSize = tables.empty() ? 0 : static_cast<std::uint32_t>(tables[0].size());
+    firstPage = firstTableSize != 0 && firstTable[0] != nullptr ? firstTable[0].get() : &holes;
 }
 
 TPointerX<Variable>& ElementArray::grow(std::uint32_t index) {

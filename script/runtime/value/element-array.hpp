@@ -13,7 +13,8 @@ namespace Nuvra::Script {
 // beyond the end costs one page, not every page below it; a missing page reads as 16 holes. The
 // page tables (two levels, each growing geometrically) stay small for any 32-bit length. Every
 // slot's owner is the value that embeds the array, so cycles through elements are found by the
-// cycle test.
+// cycle test. A slot at or past the length is always empty, so that a read of the first page
+// needs no length test.
 class ElementArray {
 public:
     static constexpr std::uint32_t pageBits = 4;
@@ -50,6 +51,20 @@ public:
     }
     // The value at i when i is below the length and its page is made; null otherwise (a hole).
     Variable* valueBelowLength(std::uint32_t index) const { return index < used ? valueAt(index) : nullptr; }
+    // The same for an index of the first page, read without a look-up; null for any other index.
+    // Most arrays that a frame reads again and again (locals, arguments) lie in that page.
+    Variable* firstPageValue(std::uint32_t index) const {
+        return index < pageSize ? firstPage->slots[index].get() : nullptr;
+    }
+    // The slot of firstPageValue when it holds a value, which may be written in place; null
+    // otherwise.
+    TPointerX<Variable>* firstPageHeldSlot(std::uint32_t index) {
+        if (index >= pageSize || firstPage->slots[index].isNull()) {
+            return nullptr;
+        }
+        // Only the array's own page holds values: the shared page of holes is never written.
+        return const_cast<TPointerX<Variable>*>(&firstPage->slots[index]);
+    }
     // Removes element i, moving the later ones down; false (and no change) past the end.
     bool remove(std::uint32_t index);
     // Empties every slot in use; the pages stay. A short array, an argument list most often,
@@ -92,8 +107,11 @@ private:
 
     struct Page {
         TPointerX<Variable> slots[pageSize];
+        constexpr Page() = default;
         explicit Page(Object* owner);
     };
+    // Stands for the first page while the array has none.
+    static const Page holes;
     using PageTable = std::vector<std::unique_ptr<Page>>;
 
     Page* findPage(std::uint32_t number) const {
@@ -128,6 +146,8 @@ private:
     std::uint32_t used = 0;
     std::uint32_t firstTableSize = 0;
     const std::unique_ptr<Page>* firstTable = nullptr;
+    // The first page, or `holes`: never null.
+    const Page* firstPage = &holes;
     std::vector<PageTable> tables;
 };
 

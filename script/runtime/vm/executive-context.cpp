@@ -78,8 +78,15 @@ VariableReferenceObject* ExecutiveContextFunction::ownReference(bool ofArguments
     TPointer<VariableReferenceObject>& cached = cache[index];
     if (cached == nullptr || !cached->isElementOf(array, index)) {
         cached = VariableReferenceObject::newElement(array, index);
+        holdsOwn = true;
     }
     return cached.get();
+}
+
+// The first hold of the call, or arrays that a tail call gave the frame since the last.
+void ExecutiveContextFunction::holdChangedArray(bool ofArguments) {
+    (ofArguments ? heldArguments : heldVariables) = (ofArguments ? arguments : variables).get();
+    holdsOwn = true;
 }
 
 namespace {
@@ -155,8 +162,14 @@ void ExecutiveContextFunction::clear(CallSpares* spares) {
 }
 
 void ExecutiveContextFunction::dropOwnReferences() {
+    if (!holdsOwn) {
+        return;
+    }
+    holdsOwn = false;
     argumentReferences.clear();
     variableReferences.clear();
+    heldArguments.reset();
+    heldVariables.reset();
 }
 
 ExecutiveContextFunction* ExecutiveContextFunction::newContext() {

@@ -102,14 +102,28 @@ public:
     // instead of a new object on every assignment. The frame counts them, so it drops them when
     // it leaves the context stack: a frame kept by a suspended generator must count nothing.
     VariableReferenceObject* ownReference(bool ofArguments, std::uint32_t index);
+    // Holds a count on the frame's array of arguments (`ofArguments` true) or locals, as such a
+    // reference would, without making one: the loss check of a value that one of its slots links
+    // then finds its keeper at the first link. Dropped with the references.
+    void holdOwnArray(bool ofArguments) {
+        const VariableArray* array = (ofArguments ? arguments : variables).get();
+        if ((ofArguments ? heldArguments : heldVariables).get() != array) {
+            holdChangedArray(ofArguments);
+        }
+    }
     void dropOwnReferences();
 
 private:
+    void holdChangedArray(bool ofArguments);
     void clear(CallSpares* spares);
     static bool keepArray(TPointerX<VariableArray>& member, CallSpares& spares);
 
     std::vector<TPointer<VariableReferenceObject>> argumentReferences;
     std::vector<TPointer<VariableReferenceObject>> variableReferences;
+    TPointer<VariableArray> heldArguments;
+    TPointer<VariableArray> heldVariables;
+    // Set once the frame holds any of the above, so that most frames drop nothing.
+    bool holdsOwn = false;
 };
 
 inline bool ExecutiveContextPc::isFunctionContext() const {

@@ -6,16 +6,37 @@
 #include "script/runtime/vm/variable-operator.hpp"
 #include "script/runtime/vm/variable-vm-program-counter.hpp"
 
+#include <cmath>
+
 namespace Nuvra::Script {
 
 namespace {
 
+using OwnArray = TPointerX<VariableArray> ExecutiveContextFunction::*;
+
+// A number in the first page of the running frame's array is read at once; anything else takes
+// the general path, which makes the slot and converts its value.
+template <OwnArray member, TPointerX<Variable>& (*slotOf)(InstructionContext*, std::uint32_t)>
+double ownNumber(InstructionContext* context, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    const VariableArray* array = function != nullptr ? (function->*member).get() : nullptr;
+    const Variable* value = array != nullptr ? array->value.firstPageValue(index) : nullptr;
+    if (value != nullptr && isNumber(value)) {
+        return static_cast<const VariableNumber*>(value)->value;
+    }
+    return slotOf(context, index)->toNumber();
+}
+
 double argumentNumber(InstructionContext* context, std::uint32_t index) {
-    return argumentSlot(context, index)->toNumber();
+    return ownNumber<&ExecutiveContextFunction::arguments, argumentSlot>(context, index);
 }
 
 double variableNumber(InstructionContext* context, std::uint32_t index) {
-    return variableSlot(context, index)->toNumber();
+    return ownNumber<&ExecutiveContextFunction::variables, variableSlot>(context, index);
+}
+
+void pushResult(InstructionContext* context, double x) {
+    context->pushNumber(canonicalNumber(x));
 }
 
 void jumpUnless(InstructionContext* context, bool condition, InstructionNode* target) {
@@ -32,8 +53,18 @@ const VariableOperator31& comparison(Variable* operand) {
     return *static_cast<VariableOperator31*>(operand);
 }
 
+[[gnu::cold, gnu::noinline]] void storeCanonical(VariableNumber* sole, double x) {
+    sole->value = canonicalNumber(x);
+}
+
+// The NaN case is a tail call, so that the step stays a leaf.
 void stepNumber(VariableNumber* sole) {
-    sole->value = canonicalNumber(sole->value + 1.0);
+    const double x = sole->value + 1.0;
+    if (std::isnan(x)) [[unlikely]] {
+        storeCanonical(sole, x);
+        return;
+    }
+    sole->value = x;
 }
 
 // A number the slot alone holds takes the step in place.
@@ -53,13 +84,13 @@ void instructionIncrementGlobal(InstructionContext*, Variable* operand) {
 
 void instructionArgumentMinusConstant(InstructionContext* context, Variable* operand) {
     const auto& fused = *static_cast<VariableOperator21*>(operand);
-    context->pushNumber(canonicalNumber(argumentNumber(context, fused.index) - fused.value));
+    pushResult(context, argumentNumber(context, fused.index) - fused.value);
 }
 
 // Operands of the two-local forms: index is the later local of the source, index2 the earlier.
 void instructionLocalMinusLocal(InstructionContext* context, Variable* operand) {
     const double left = variableNumber(context, pair(operand).index2);
-    context->push(newNumber(left - variableNumber(context, pair(operand).index)));
+    pushResult(context, left - variableNumber(context, pair(operand).index));
 }
 
 void instructionLocalPlusLocal(InstructionContext* context, Variable* operand) {
@@ -67,8 +98,8 @@ void instructionLocalPlusLocal(InstructionContext* context, Variable* operand) {
     Variable* const first = variableSlot(context, pair(operand).index2).get();
     Variable* const second = variableSlot(context, pair(operand).index).get();
     if (isVariable<VariableNumber>(first) && isVariable<VariableNumber>(second)) {
-        context->push(newNumber(static_cast<VariableNumber*>(first)->value +
-                                static_cast<VariableNumber*>(second)->value));
+        pushResult(context,
+                   static_cast<VariableNumber*>(first)->value + static_cast<VariableNumber*>(second)->value);
         return;
     }
     // Anything else may run script code that assigns the locals: counted, the values outlive that.
@@ -79,7 +110,7 @@ void instructionLocalPlusLocal(InstructionContext* context, Variable* operand) {
 
 void instructionLocalTimesLocal(InstructionContext* context, Variable* operand) {
     const double left = variableNumber(context, pair(operand).index2);
-    context->push(newNumber(left * variableNumber(context, pair(operand).index)));
+    pushResult(context, left * variableNumber(context, pair(operand).index));
 }
 
 // NaN is unequal to everything and never less, so it always jumps.
@@ -107,7 +138,7 @@ void instructionJumpUnlessGreater(InstructionContext* context, Variable* operand
 
 void instructionLocalSquare(InstructionContext* context, Variable* operand) {
     const double value = variableNumber(context, indexOf(operand));
-    context->push(newNumber(value * value));
+    pushResult(context, value * value);
 }
 
 void instructionAssignLocalSquare(InstructionContext* context, Variable* operand) {
@@ -115,12 +146,20 @@ void instructionAssignLocalSquare(InstructionContext* context, Variable* operand
     variableSlot(context, pair(operand).index) = newNumber(value * value);
 }
 
+namespace {
+
+[[gnu::noinline]] void stepLocal(InstructionContext* context, std::uint32_t index) {
+    stepSlot(variableSlot(context, index));
+}
+
+} // namespace
+
 void instructionIncrementLocal(InstructionContext* context, Variable* operand) {
     if (VariableNumber* sole = soleLocalNumber(context, indexOf(operand))) {
         stepNumber(sole);
         return;
     }
-    stepSlot(variableSlot(context, indexOf(operand)));
+    stepLocal(context, indexOf(operand));
 }
 
 } // namespace Nuvra::Script

@@ -204,6 +204,8 @@ public:
     // first, or a level that kept no such array.
     TPointer<VariableArray> getOuterVariables(std::uint32_t level) const;
     TPointer<VariableArray> getOuterArguments(std::uint32_t level) const;
+    // The closure link of that level, whose arrays the running frame keeps while it runs.
+    const FunctionParent* outerLevel(std::uint32_t level) const;
 
     ValueStack valueStack;
     // Names of the files whose code is being included, the innermost last: the include
@@ -250,7 +252,6 @@ private:
     void addFunctionContext();
     void removeFunctionContext();
     void followContextTop();
-    const FunctionParent* outerLevel(std::uint32_t level) const;
     static Variable* newBooleanValue(TPointer<Variable>& shared, bool value);
 
     // A context popped while nothing else holds it is cleared at once, as the pool would clear

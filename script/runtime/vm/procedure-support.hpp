@@ -39,30 +39,31 @@ inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
     return static_cast<VariableNumber*>(held);
 }
 
-// What a local of the running frame holds, read without making its slot: null where the slot is
-// not made yet, or there is no frame.
-inline Variable* localValue(const InstructionContext* context, std::uint32_t index) {
-    const ExecutiveContextFunction* function = context->contextFunction;
-    const VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
-    return array != nullptr ? array->value.valueBelowLength(index) : nullptr;
-}
-
-// The same for an argument.
-inline Variable* argumentValue(const InstructionContext* context, std::uint32_t index) {
-    const ExecutiveContextFunction* function = context->contextFunction;
-    const VariableArray* array = function != nullptr ? function->arguments.get() : nullptr;
-    return array != nullptr ? array->value.valueBelowLength(index) : nullptr;
-}
-
-// The number a local of the running frame alone holds, found without making its slot; null
-// otherwise. A value linked once is linked by that slot only, so nobody else sees it change.
-inline VariableNumber* soleLocalNumber(const InstructionContext* context, std::uint32_t index) {
-    Variable* held = localValue(context, index);
-    if (held == nullptr || held->referenceCount != 0 || held->pointerXList == nullptr ||
-        held->pointerXList->next != nullptr || !isNumber(held)) {
+// What a local or an argument of the running frame holds, read without making its slot: null
+// where the slot is not made yet, or there is no frame. The first page is read at once.
+inline Variable* heldValue(const VariableArray* array, std::uint32_t index) {
+    if (array == nullptr) {
         return nullptr;
     }
-    return static_cast<VariableNumber*>(held);
+    Variable* value = array->value.firstPageValue(index);
+    return value != nullptr ? value : array->value.valueBelowLength(index);
+}
+inline Variable* localValue(const InstructionContext* context, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    return heldValue(function != nullptr ? function->variables.get() : nullptr, index);
+}
+inline Variable* argumentValue(const InstructionContext* context, std::uint32_t index) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    return heldValue(function != nullptr ? function->arguments.get() : nullptr, index);
+}
+
+// The number a local of the running frame's first page alone holds, found without making its
+// slot; null otherwise, where the general path must run.
+inline VariableNumber* soleLocalNumber(const InstructionContext* context, std::uint32_t index) {
+    ExecutiveContextFunction* function = context->contextFunction;
+    VariableArray* array = function != nullptr ? function->variables.get() : nullptr;
+    TPointerX<Variable>* slot = array != nullptr ? array->value.firstPageHeldSlot(index) : nullptr;
+    return slot != nullptr ? soleNumber(*slot) : nullptr;
 }
 
 inline void pushBoolean(InstructionContext* context, bool value) {

@@ -6,6 +6,7 @@
 #include "script/runtime/value/variable-object.hpp"
 #include "script/runtime/value/variable-string.hpp"
 #include "script/runtime/vm/block-procedures.hpp"
+#include "script/runtime/vm/function-parent.hpp"
 #include "script/runtime/vm/procedure-support.hpp"
 #include "script/runtime/vm/value-procedures.hpp"
 #include "script/runtime/vm/variable-argument-level.hpp"
@@ -44,19 +45,29 @@ TPointer<VariableArray> outerArray(InstructionContext* context, std::uint32_t le
     return array;
 }
 
+// An enclosing function's array, uncounted, for a read or an in-place store that runs no script
+// code; null where the general path must find it (or raise its error).
+VariableArray* outerArrayUncounted(const InstructionContext* context, std::uint32_t level, bool arguments) {
+    const FunctionParent* link = context->outerLevel(level);
+    if (link == nullptr) {
+        return nullptr;
+    }
+    return (arguments ? link->arguments : link->variables).get();
+}
+
 std::uint32_t levelOf(Variable* operand) {
     return static_cast<VariableArgumentLevel*>(operand)->level;
 }
 
-// The value an argument or local of the running frame holds, or null where the read must make
-// its slot first.
-Variable* ownValue(const InstructionContext* context, OwnArray member, std::uint32_t index) {
+std::uint32_t levelIndex(Variable* operand) {
+    return static_cast<VariableArgumentLevel*>(operand)->index;
+}
+
+// The array of arguments or locals of the running frame; null in a frame that has none, or
+// outside any function.
+const VariableArray* ownArrayOrNull(const InstructionContext* context, OwnArray member) {
     const ExecutiveContextFunction* function = context->contextFunction;
-    if (function == nullptr) {
-        return nullptr;
-    }
-    const VariableArray* array = (function->*member).get();
-    return array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+    return function != nullptr ? (function->*member).get() : nullptr;
 }
 
 // Kept out of line, so that the common read stays a short leaf.
@@ -76,13 +87,8 @@ Variable* ownValue(const InstructionContext* context, OwnArray member, std::uint
     context->push(value);
 }
 
-void pushOwnValue(InstructionContext* context, OwnArray member, const char* message, std::uint32_t index) {
-    Variable* value = ownValue(context, member, index);
-    if (value == nullptr) [[unlikely]] {
-        pushMadeSlot(context, member, message, index);
-        return;
-    }
-    // A number goes unboxed: no count to take now and to drop, with a loss check, later.
+// A number goes unboxed: no count to take now and to drop, with a loss check, later.
+[[gnu::always_inline]] inline void pushHeldValue(InstructionContext* context, Variable* value) {
     if (isNumber(value)) {
         context->pushNumber(static_cast<VariableNumber*>(value)->value);
         return;
@@ -95,12 +101,46 @@ void pushOwnValue(InstructionContext* context, OwnArray member, const char* mess
     context->push(value);
 }
 
+// Any slot past the first page, or one that must be made first.
+[[gnu::noinline]] void pushOwnValueFound(InstructionContext* context, OwnArray member, const char* message,
+                                         std::uint32_t index) {
+    const VariableArray* array = ownArrayOrNull(context, member);
+    Variable* value = array != nullptr ? array->value.valueBelowLength(index) : nullptr;
+    if (value == nullptr) {
+        pushMadeSlot(context, member, message, index);
+        return;
+    }
+    pushHeldValue(context, value);
+}
+
+// Most reads find their slot in the first page of the frame's array.
+void pushOwnValue(InstructionContext* context, OwnArray member, const char* message, std::uint32_t index) {
+    const VariableArray* array = ownArrayOrNull(context, member);
+    Variable* value = array != nullptr ? array->value.firstPageValue(index) : nullptr;
+    if (value == nullptr) [[unlikely]] {
+        pushOwnValueFound(context, member, message, index);
+        return;
+    }
+    pushHeldValue(context, value);
+}
+
 void pushElementReference(InstructionContext* context, VariableArray& array, std::uint32_t index) {
     context->push(VariableReferenceObject::newElement(&array, index));
 }
 
 void pushElement(InstructionContext* context, VariableArray& array, std::uint32_t index) {
     context->pushUnboxing(array.index(index).get());
+}
+
+// A value in the first page of an enclosing function's array is read without counting the array.
+void pushOuterValue(InstructionContext* context, Variable* operand, bool arguments, const char* message) {
+    const VariableArray* array = outerArrayUncounted(context, levelOf(operand), arguments);
+    Variable* value = array != nullptr ? array->value.firstPageValue(levelIndex(operand)) : nullptr;
+    if (value != nullptr) {
+        context->pushUnboxing(value);
+        return;
+    }
+    pushElement(context, *outerArray(context, levelOf(operand), arguments, message), levelIndex(operand));
 }
 
 // The running frame hands out its one reference to the slot; the place is still made at once,
@@ -134,6 +174,32 @@ struct LocalPlace {
 constexpr std::uint32_t storePlain = 0;
 constexpr std::uint32_t storeAdd = 1;
 
+// The array that holds the place, uncounted; null where the general path must find it.
+VariableArray* placeArray(const InstructionContext* context, const LocalPlace& place) {
+    if (place.level != 0) {
+        return outerArrayUncounted(context, place.level, place.ofArguments);
+    }
+    const ExecutiveContextFunction* function = context->contextFunction;
+    if (function == nullptr) {
+        return nullptr;
+    }
+    return (place.ofArguments ? function->arguments : function->variables).get();
+}
+
+// The place's slot made to hold a value, as VariableArray::index makes it; a local's or an
+// argument's slot is most often in the first page, and found there at once.
+TPointerX<Variable>& localSlot(VariableArray& array, std::uint32_t index) {
+    TPointerX<Variable>* held = array.value.firstPageHeldSlot(index);
+    return held != nullptr ? *held : array.index(index);
+}
+
+// The number that the place alone holds, in its array's first page; null otherwise.
+VariableNumber* solePlaceNumber(const InstructionContext* context, const LocalPlace& place) {
+    VariableArray* array = placeArray(context, place);
+    TPointerX<Variable>* slot = array != nullptr ? array->value.firstPageHeldSlot(place.index) : nullptr;
+    return slot != nullptr ? soleNumber(*slot) : nullptr;
+}
+
 // What a compound store (1 add, 2 subtract) puts in place of `old`.
 TPointer<Variable> combined(std::uint32_t operation, Variable* old, Variable* value) {
     return operation == storeAdd ? old->operatorPlus(value) : newNumber(old->toNumber() - value->toNumber());
@@ -152,10 +218,6 @@ VariableArray& localArray(InstructionContext* context, const LocalPlace& place,
                     place.ofArguments ? &ExecutiveContextFunction::arguments
                                       : &ExecutiveContextFunction::variables,
                     message);
-}
-
-std::uint32_t levelIndex(Variable* operand) {
-    return static_cast<VariableArgumentLevel*>(operand)->index;
 }
 
 bool isAnswerDropped(const InstructionContext* context) {
@@ -365,8 +427,7 @@ void instructionReferenceOuterArgument(InstructionContext* context, Variable* op
 }
 
 void instructionOuterArgument(InstructionContext* context, Variable* operand) {
-    pushElement(context, *outerArray(context, levelOf(operand), true, "arguments symbol"),
-                levelIndex(operand));
+    pushOuterValue(context, operand, true, "arguments symbol");
 }
 
 void instructionReferenceOuterVariable(InstructionContext* context, Variable* operand) {
@@ -375,8 +436,7 @@ void instructionReferenceOuterVariable(InstructionContext* context, Variable* op
 }
 
 void instructionOuterVariable(InstructionContext* context, Variable* operand) {
-    pushElement(context, *outerArray(context, levelOf(operand), false, "variables symbol"),
-                levelIndex(operand));
+    pushOuterValue(context, operand, false, "variables symbol");
 }
 
 void instructionSelf(InstructionContext* context, Variable*) {
@@ -412,21 +472,23 @@ void instructionAssignMemberPop(InstructionContext* context, Variable* operand) 
 
 // The place is made at once, as the reference made it: only an argument's slot, or a slot of an
 // enclosing function, can be seen before the store (through `arguments` or a closure), so a
-// local of the running frame gets no touch of its own. The frame's own reference is made here
-// too, for the reason given at the store.
+// local of the running frame gets no touch of its own. The frame holds its array here too, for
+// the reason given at the store.
 void instructionTouchLocal(InstructionContext* context, Variable* operand) {
     const LocalPlace place(operand);
     TPointer<VariableArray> holder;
-    localArray(context, place, holder).index(place.index);
+    localSlot(localArray(context, place, holder), place.index);
     if (place.level == 0) {
-        context->contextFunction->ownReference(place.ofArguments, place.index);
+        context->contextFunction->holdOwnArray(place.ofArguments);
     }
 }
 
-// The frame's own reference is still made once: the count it holds on the frame's array lets
-// the loss check of a value that a local holds see its keeper at the first link. The slot is
-// found again after a compound operation, which may run script code.
-void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
+namespace {
+
+// The frame holds a count on its own array, as a reference to the slot did: it lets the loss
+// check of a value that a local holds see its keeper at the first link. The slot is found again
+// after a compound operation, which may run script code.
+[[gnu::noinline]] void assignLocalPop(InstructionContext* context, Variable* operand) {
     const auto* fused = static_cast<VariableOperator22*>(operand);
     if (fused->index2 == 0) {
         VariableArray& array = ownArray(context, &ExecutiveContextFunction::variables, "variables reference");
@@ -436,32 +498,80 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
             storeTopNumber(context, array.value.slot(fused->index));
             return;
         }
-        context->contextFunction->ownReference(false, fused->index);
-        const TPointer<Variable> value = context->pop();
-        array.index(fused->index) = value.get();
+        context->contextFunction->holdOwnArray(false);
+        TPointer<Variable> value = context->pop();
+        // The slot is made for the value itself, with no undefined put in it first; the held
+        // array keeps the value, so the stack's count on it goes without a loss check.
+        array.value.slot(fused->index).assignReleasing(value);
         return;
     }
     const LocalPlace place(operand);
     TPointer<VariableArray> holder;
     VariableArray& array = localArray(context, place, holder);
     if (place.level == 0) {
-        context->contextFunction->ownReference(place.ofArguments, place.index);
+        context->contextFunction->holdOwnArray(place.ofArguments);
     }
     if (place.operation == storePlain) {
         if (context->topValue().isUnboxed()) {
             storeTopNumber(context, array.value.slot(place.index));
             return;
         }
-        const TPointer<Variable> value = context->pop();
-        array.index(place.index) = value.get();
+        TPointer<Variable> value = context->pop();
+        array.value.slot(place.index).assignReleasing(value);
         return;
     }
-    if (combineNumbers(context, place.operation, array.index(place.index))) {
+    if (combineNumbers(context, place.operation, localSlot(array, place.index))) {
         return;
     }
     const TPointer<Variable> value = context->pop();
-    const TPointer<Variable> result = combined(place.operation, array.index(place.index).get(), value.get());
-    array.index(place.index) = result.get();
+    const TPointer<Variable> result =
+        combined(place.operation, localSlot(array, place.index).get(), value.get());
+    localSlot(array, place.index) = result.get();
+}
+
+// Any other place: the number y, on top, goes plain or combined into the number that the place
+// alone holds; the general path runs where it cannot.
+[[gnu::noinline]] void storeNumberInPlace(InstructionContext* context, Variable* operand, double y) {
+    const LocalPlace place(operand);
+    VariableNumber* sole = solePlaceNumber(context, place);
+    if (sole == nullptr) {
+        assignLocalPop(context, operand);
+        return;
+    }
+    const double x = sole->value;
+    sole->value =
+        place.operation == storePlain ? y : canonicalNumber(place.operation == storeAdd ? x + y : x - y);
+    context->dropChecked();
+}
+
+} // namespace
+
+// A store of a number into a number its place alone holds, the common case of a loop, goes into
+// that number in place: nothing is linked, no script code runs, and only a boxed number on top
+// is released, as its pop would release it.
+void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
+    const auto* fused = static_cast<VariableOperator22*>(operand);
+    const StackValue& top = context->topValue();
+    if (!top.isUnboxed()) {
+        if (isNumber(top.value)) {
+            storeNumberInPlace(context, operand, static_cast<VariableNumber*>(top.value)->value);
+            return;
+        }
+        assignLocalPop(context, operand);
+        return;
+    }
+    if (fused->index2 != 0) {
+        storeNumberInPlace(context, operand, top.number);
+        return;
+    }
+    VariableNumber* sole = soleLocalNumber(context, fused->index);
+    if (sole == nullptr) {
+        assignLocalPop(context, operand);
+        return;
+    }
+    sole->value = top.number;
+    // An unboxed entry holds no count: it leaves without a release.
+    context->valueStack.takeBack();
 }
 
 void instructionTouchElement(InstructionContext* context, Variable*) {

@@ -257,6 +257,14 @@ TEST_F(Arrays, SparseStoresAndRemovalsAgreeWithAModel) {
             model = std::move(shifted);
             --length;
         }
+        // The first page is read without a length test: slots past the length must be empty.
+        for (std::uint32_t index = 0; index < 2 * ElementArray::pageSize; ++index) {
+            Variable* direct = array->value.firstPageValue(index);
+            ASSERT_EQ(direct, index < ElementArray::pageSize ? array->value.valueBelowLength(index) : nullptr)
+                << span << " " << index;
+            ASSERT_EQ(array->value.firstPageHeldSlot(index) != nullptr, direct != nullptr)
+                << span << " " << index;
+        }
         ASSERT_EQ(array->length(), length) << span;
         for (const auto& [index, x] : model) {
             Variable* value = array->value.valueAt(index);
@@ -271,4 +279,35 @@ TEST_F(Arrays, SparseStoresAndRemovalsAgreeWithAModel) {
             }
         }
     }
+}
+
+// The direct read of the first page agrees with the general one wherever the array's pages and
+// length change: no page yet, a first page missing below a later one, removal, emptying and reuse.
+TEST_F(Arrays, FirstPageReadsFollowEveryChange) {
+    TPointer<VariableArray> array(VariableArray::newVariable());
+    const auto expectFirstPage = [&](const char* step) {
+        for (std::uint32_t index = 0; index < ElementArray::pageSize; ++index) {
+            EXPECT_EQ(array->value.firstPageValue(index), array->value.valueBelowLength(index))
+                << step << index;
+        }
+    };
+    expectFirstPage("new ");
+    array->value.slot(20) = number(20).get();
+    expectFirstPage("later page only ");
+    array->value.slot(3) = number(3).get();
+    EXPECT_EQ(array->value.firstPageValue(3)->toNumber(), 3);
+    expectFirstPage("first page made ");
+    array->value.remove(0);
+    EXPECT_EQ(array->value.firstPageValue(2)->toNumber(), 3);
+    EXPECT_EQ(array->value.firstPageValue(3), nullptr);
+    expectFirstPage("removed ");
+    array->value.reset();
+    expectFirstPage("reset ");
+    array->value.appendSlot() = number(1).get();
+    EXPECT_EQ(array->value.firstPageValue(0)->toNumber(), 1);
+    VariableArray* kept = array.get();
+    array.reset();
+    TPointer<VariableArray> again(VariableArray::newVariable());
+    ASSERT_EQ(again.get(), kept) << "the pool hands out the array it took back last";
+    EXPECT_EQ(again->value.firstPageValue(0), nullptr) << "a reused array reads empty";
 }

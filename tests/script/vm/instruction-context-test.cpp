@@ -141,6 +141,35 @@ TEST_F(InstructionContextTest, HeldContextsAreNotReused) {
     context->popContext();
 }
 
+// A frame counts its own arrays (through a reference to a slot, or held at a store) only while it
+// is on the context stack, each array once however often it is asked; arrays given to the frame
+// since (a tail call) take the count over; a popped frame, such as one a suspended generator
+// keeps, counts nothing.
+TEST_F(InstructionContextTest, FramesCountTheirOwnArraysOnlyWhileRunning) {
+    const TPointer<VariableArray> arguments(VariableArray::newVariable());
+    const TPointer<VariableArray> variables(VariableArray::newVariable());
+    const TPointer<VariableArray> later(VariableArray::newVariable());
+    ExecutiveContextFunction* function = context->pushFunction();
+    const TPointer<ExecutiveContextPc> keeper(function);
+    function->arguments = arguments.get();
+    function->variables = variables.get();
+    function->holdOwnArray(true);
+    function->holdOwnArray(false);
+    function->holdOwnArray(false);
+    ASSERT_NE(function->ownReference(false, 2), nullptr);
+    EXPECT_EQ(arguments->referenceCount, 2);
+    EXPECT_EQ(variables->referenceCount, 3) << "held once, and once by the reference";
+    function->variables = later.get();
+    function->holdOwnArray(false);
+    EXPECT_EQ(later->referenceCount, 2);
+    EXPECT_EQ(variables->referenceCount, 2) << "the reference still counts it";
+    context->popContext();
+    for (const TPointer<VariableArray>* array : {&arguments, &variables, &later}) {
+        EXPECT_EQ((*array)->referenceCount, 1);
+    }
+    EXPECT_EQ(function->arguments.get(), arguments.get()) << "the kept frame is left as it was";
+}
+
 // Numbers pushed unboxed come back as boxes of their own wherever a value is asked for, through
 // growth of the stack past its first room; counted values keep their counts.
 TEST_F(InstructionContextTest, UnboxedNumbersPopAsValuesOfTheirOwn) {
