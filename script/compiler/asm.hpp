@@ -83,8 +83,10 @@ public:
     // member, a local, an argument or an element and the Assign's value is dropped, the store
     // makes no reference object.
     void noteAssignTarget(InstructionNode* assign, InstructionNode* target);
-    // The same for an AssignPop made as it stands, through the reference made before its value.
-    void storeThroughReference(InstructionNode* store, InstructionNode* reference);
+    // The same for an AssignPop made as it stands, through the reference made before its value;
+    // the member of an object literal is made by its store alone.
+    void storeThroughReference(InstructionNode* store, InstructionNode* reference,
+                               bool literalMember = false);
 
     // Called after every compilation: links are kept only while one text compiles.
     void emptyLinkMap();

@@ -355,7 +355,7 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
 // the reference would: whatever the value's code does meanwhile, it cannot tell the two apart,
 // and the reference object is never made. A local of the running frame, which nothing can see
 // before the store, is made by the store, and its reference becomes a Nop.
-void Asm::storeThroughReference(InstructionNode* store, InstructionNode* reference) {
+void Asm::storeThroughReference(InstructionNode* store, InstructionNode* reference, bool literalMember) {
     const std::uint32_t storeKind = store->value.kind;
     if (!optimizing || !isDroppedStore(storeKind) || isLinkTarget(store)) {
         return;
@@ -383,8 +383,14 @@ void Asm::storeThroughReference(InstructionNode* store, InstructionNode* referen
     }
     if (kind == Op::ReferenceMember && storeKind == Op::AssignPop) {
         const TPointer<Variable> symbol = reference->value.operand;
-        retype(reference, Op::TouchMember, symbol.get());
         retype(store, Op::AssignMemberPop, symbol.get());
+        // The object of a literal is seen by nothing but the stack until it is complete: its
+        // member is made by the store, with no touch before the value.
+        if (literalMember && !isLinkTarget(reference)) {
+            removeInstruction(reference);
+        } else {
+            retype(reference, Op::TouchMember, symbol.get());
+        }
     }
 }
 

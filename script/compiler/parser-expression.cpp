@@ -601,7 +601,7 @@ void Parser::objectMember() {
     InstructionNode* const reference = emit(Op::ReferenceMember, key);
     require(':', CompileError::colonExpected);
     requireExpression("value expected");
-    assembler->storeThroughReference(emit(Op::AssignPop), reference);
+    assembler->storeThroughReference(emit(Op::AssignPop), reference, true);
 }
 
 void Parser::arrayLiteral() {

@@ -96,12 +96,13 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"a.m = i = j;", "Argument:0 TouchMember:m ReferenceVariable:0 Variable:1 Assign AssignMemberPop:m"},
         {"i = a.m = j;", "Nop Argument:0 ReferenceMember:m Variable:1 Assign AssignLocalPop:0,0"},
         {"a.m += i;", "Argument:0 ReferenceMember:m Variable:0 AssignAddPop"},
-        {"i = {p: a + 1};", "Nop NewObject Duplicate TouchMember:p Argument:0 PushNumber:1 Add "
+        // An object literal's members are made by their stores: nothing sees the object before.
+        {"i = {p: a + 1};", "Nop NewObject Duplicate Argument:0 PushNumber:1 Add "
                             "AssignMemberPop:p AssignLocalPop:0,0"},
         {"i + a.m = j;", "Variable:0 Argument:0 ReferenceMember:m Add Variable:1 AssignPop"},
         {"i = {p: a, q: {}};",
-         "Nop NewObject Duplicate TouchMember:p Argument:0 "
-         "AssignMemberPop:p Duplicate TouchMember:q NewObject AssignMemberPop:q AssignLocalPop:0,0"},
+         "Nop NewObject Duplicate Argument:0 "
+         "AssignMemberPop:p Duplicate NewObject AssignMemberPop:q AssignLocalPop:0,0"},
         {"a;", "Argument:0 Pop"},
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
