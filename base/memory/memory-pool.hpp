@@ -16,8 +16,10 @@ struct MemoryPool {
     static constexpr std::int32_t trimCount = 16;
 
     // Up to this many bytes of blocks that trims detach wait here for the next growth instead of
-    // going back to the heap, so that a burst repeated does not pay the heap each time.
-    static constexpr std::size_t reserveBytes = std::size_t{256} << 10;
+    // going back to the heap, so that a burst repeated (a structure of many thousand values built
+    // and dropped again) does not pay the heap each time. Small blocks given back to the heap
+    // would stay in the process anyway.
+    static constexpr std::size_t reserveBytes = std::size_t{4} << 20;
 
     void* freeHead = nullptr;
     std::int32_t freeCount = 0;
