@@ -81,7 +81,7 @@ Variable* operationNumber(const Window& w) {
 Variable* localAndEquality(const Window& w) {
     return VariableOperator22::newVariable(indexOf(w[2]), w[0]->value.kind);
 }
-Variable* placesAndEquality(const Window& w) {
+Variable* placesAndComparison(const Window& w) {
     return VariableOperator33::newVariable(indexOf(w[2]), w[2]->value.kind == Op::Argument, indexOf(w[1]),
                                            w[1]->value.kind == Op::Argument, w[0]->value.kind);
 }
@@ -132,7 +132,7 @@ constexpr std::array<std::uint32_t, 4> localNullPattern(std::uint32_t equality) 
     return {equality, Op::PushNull, Op::Variable, 0};
 }
 
-// Two locals or arguments, an equality -> LocalEqualityTest a,b,equality
+// Two locals or arguments, a comparison -> LocalComparison a,b,comparison
 constexpr std::array<std::uint32_t, 4> twoPlacesPattern(std::uint32_t equality) {
     return {equality, anyPlace, anyPlace, 0};
 }
@@ -230,10 +230,14 @@ const Rule rules[] = {
     {localConstantPattern(Op::NotEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictNotEqual), Op::LocalOpConstant, localOperationNumber},
-    {twoPlacesPattern(Op::Equal), Op::LocalEqualityTest, placesAndEquality},
-    {twoPlacesPattern(Op::NotEqual), Op::LocalEqualityTest, placesAndEquality},
-    {twoPlacesPattern(Op::StrictEqual), Op::LocalEqualityTest, placesAndEquality},
-    {twoPlacesPattern(Op::StrictNotEqual), Op::LocalEqualityTest, placesAndEquality},
+    {twoPlacesPattern(Op::Equal), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::NotEqual), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::StrictEqual), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::StrictNotEqual), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::Less), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::LessOrEqual), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::Greater), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::GreaterOrEqual), Op::LocalComparison, placesAndComparison},
     {localNullPattern(Op::Equal), Op::LocalNullTest, localAndEquality},
     {localNullPattern(Op::NotEqual), Op::LocalNullTest, localAndEquality},
     {localNullPattern(Op::StrictEqual), Op::LocalNullTest, localAndEquality},

@@ -10,7 +10,8 @@ function row(v, i) {
     out.push(x == 0, x === 0, x < 0.5);
     out.push(x == null, x != null, x === null, x !== null);
     var y = values[(i + 1) % values.length];
-    out.push(x == v, x === v, x != y, x !== y, v == y);
+    out.push(x == v, x === v, x != y, x !== y, v == y, x < y, x >= v, v <= y, y > x);
+    if (x < y) { out.push("before"); }
     if (x != null) { out.push("some"); }
     if (x < 2) { out.push("lt"); } else { out.push("ge"); }
     if (x == 1) { out.push("eq"); }

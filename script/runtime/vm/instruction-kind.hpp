@@ -159,7 +159,7 @@
     KIND(150, TouchLocal, Fused)                                                                             \
     KIND(151, AssignLocalPop, Fused)                                                                         \
     KIND(152, TouchElement, Fused)                                                                           \
-    KIND(153, LocalEqualityTest, Fused)                                                                      \
+    KIND(153, LocalComparison, Fused)                                                                        \
     KIND(154, AssignElementPop, Fused)                                                                       \
     KIND(155, LocalOpConstant, Fused)                                                                        \
     KIND(156, ConstantStep, Fused)                                                                           \

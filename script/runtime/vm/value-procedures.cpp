@@ -324,25 +324,49 @@ Variable* placeValue(InstructionContext* context, std::uint32_t index, bool argu
     return value != nullptr ? value : getValueUndefined().get();
 }
 
-// The answer of one of the four equalities, given as a comparison gives it. No equality runs
+Relation relationOf(std::uint32_t kind) {
+    switch (kind) {
+    case Op::Equal:
+        return equal;
+    case Op::NotEqual:
+        return notEqual;
+    case Op::StrictEqual:
+        return strictEqual;
+    case Op::StrictNotEqual:
+        return strictNotEqual;
+    case Op::Less:
+        return less;
+    case Op::LessOrEqual:
+        return lessOrEqual;
+    case Op::Greater:
+        return greater;
+    default:
+        return greaterOrEqual;
+    }
+}
+
+// The answer of a comparison, given as the comparison instructions give it. No comparison runs
 // script code, so its operands need no counts while it runs.
-void answerEquality(InstructionContext* context, std::uint32_t kind, Variable* left, Variable* right) {
-    const bool strict = kind == Op::StrictEqual || kind == Op::StrictNotEqual;
-    const bool equal = strict ? left->isEqualStrict(right) : left->isEqual(right);
-    giveAnswer(context, equal == (kind == Op::Equal || kind == Op::StrictEqual));
+void answerComparison(InstructionContext* context, std::uint32_t kind, Variable* left, Variable* right) {
+    if (isNumber(left) && isNumber(right)) {
+        takeNumberStep(context, kind, static_cast<VariableNumber*>(left)->value,
+                       static_cast<VariableNumber*>(right)->value);
+        return;
+    }
+    giveAnswer(context, relationOf(kind)(left, right));
 }
 
 // A local against null, read in place: no count moves.
 void instructionLocalNullTest(InstructionContext* context, Variable* operand) {
     const auto& fused = *static_cast<VariableOperator22*>(operand);
-    answerEquality(context, fused.index2, placeValue(context, fused.index, false), getValueNull().get());
+    answerComparison(context, fused.index2, placeValue(context, fused.index, false), getValueNull().get());
 }
 
 // Two locals or arguments compared, both read in place.
-void instructionLocalEqualityTest(InstructionContext* context, Variable* operand) {
+void instructionLocalComparison(InstructionContext* context, Variable* operand) {
     const auto& fused = *static_cast<VariableOperator33*>(operand);
     Variable* const left = placeValue(context, fused.left, fused.leftIsArgument);
-    answerEquality(context, fused.operation, left, placeValue(context, fused.right, fused.rightIsArgument));
+    answerComparison(context, fused.operation, left, placeValue(context, fused.right, fused.rightIsArgument));
 }
 
 // A local and a number constant: a number in the local meets the constant without the stack;

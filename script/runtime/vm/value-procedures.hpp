@@ -13,9 +13,9 @@ void instructionPushConstant(InstructionContext* context, Variable* operand);
 // same with a local on the left.
 void instructionConstantStep(InstructionContext* context, Variable* operand);
 void instructionLocalOpConstant(InstructionContext* context, Variable* operand);
-// A local compared with null, or two locals or arguments compared, by one of the four equalities.
+// A local compared with null by one of the four equalities, or two locals or arguments compared.
 void instructionLocalNullTest(InstructionContext* context, Variable* operand);
-void instructionLocalEqualityTest(InstructionContext* context, Variable* operand);
+void instructionLocalComparison(InstructionContext* context, Variable* operand);
 void instructionMember(InstructionContext* context, Variable* operand);
 
 void instructionAssign(InstructionContext* context, Variable* operand);

@@ -50,8 +50,8 @@ public:
     double value = 0;
 };
 
-// Two places, each a local variable or an argument of the running frame, and the kind of an
-// equality between them (kind 153).
+// Two places, each a local variable or an argument of the running frame, and the kind of a
+// comparison between them (kind 153).
 class VariableOperator33 : public Variable {
 public:
     static constexpr const char* guidText = "{9D3F1A62-7C4B-4E08-B5D1-2E6A0C8F4B17}";

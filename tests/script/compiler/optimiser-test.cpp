@@ -82,8 +82,8 @@ TEST_F(OptimiserTest, FunctionRules) {
         // and the comparisons.
         {"return i * 3;", "LocalOpConstant:0,Multiply,3 Return"},
         {"return i === null;", "LocalNullTest:0,StrictEqual Return"},
-        {"if (i != a) { }", "LocalEqualityTest:v0,a0,NotEqual JumpIfFalse>@8"},
-        {"return b == j;", "LocalEqualityTest:a1,v1,Equal Return"},
+        {"if (i != a) { }", "LocalComparison:v0,a0,NotEqual JumpIfFalse>@8"},
+        {"return b == j;", "LocalComparison:a1,v1,Equal Return"},
         {"if (j != null) { }", "LocalNullTest:1,NotEqual JumpIfFalse>@8"},
         {"return a.m * 2 < b;", "Argument:0 Member:m ConstantStep:Multiply,2 Argument:1 Less Return"},
         {"j = (j + i * 3) % 7;", "Nop Variable:1 LocalOpConstant:0,Multiply,3 Add ConstantStep:Modulo,7 "
@@ -100,9 +100,8 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"i = {p: a + 1};", "Nop NewObject Duplicate Argument:0 PushNumber:1 Add "
                             "AssignMemberPop:p AssignLocalPop:0,0"},
         {"i + a.m = j;", "Variable:0 Argument:0 ReferenceMember:m Add Variable:1 AssignPop"},
-        {"i = {p: a, q: {}};",
-         "Nop NewObject Duplicate Argument:0 "
-         "AssignMemberPop:p Duplicate NewObject AssignMemberPop:q AssignLocalPop:0,0"},
+        {"i = {p: a, q: {}};", "Nop NewObject Duplicate Argument:0 "
+                               "AssignMemberPop:p Duplicate NewObject AssignMemberPop:q AssignLocalPop:0,0"},
         {"a;", "Argument:0 Pop"},
         {"if (a == 5) { }", "JumpUnlessArgumentEqual:0,5>@7"},
         {"while (a < 3) { }",
@@ -110,29 +109,29 @@ TEST_F(OptimiserTest, FunctionRules) {
         // A loop body with nothing that could break out of it needs no block of its own; a
         // counting loop whose step and condition make no call enters its block once.
         {"for (i = 0; i < a; i++) { j = i; }",
-         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@11 IncrementLocal:0 Variable:0 Argument:0 Less "
-         "JumpIfFalse>@19 Nop Variable:0 AssignLocalPop:1,0 Jump>@10"},
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@11 IncrementLocal:0 LocalComparison:v0,a0,Less "
+         "JumpIfFalse>@17 Nop Variable:0 AssignLocalPop:1,0 Jump>@10"},
         {"for (i = 0; i < a; i++) { g(); }", "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@10 EnterBlock "
-                                             "SetBreak>@27 SetContinue>@14 Jump>@18 "
-                                             "EnterBlock SetBreak>@27 SetContinue>@14 IncrementLocal:0 "
-                                             "Variable:0 Argument:0 Less JumpIfFalse>@26 "
+                                             "SetBreak>@25 SetContinue>@14 Jump>@18 "
+                                             "EnterBlock SetBreak>@25 SetContinue>@14 IncrementLocal:0 "
+                                             "LocalComparison:v0,a0,Less JumpIfFalse>@24 "
                                              "NewArgumentList CallGlobal:g Pop Jump>@17 LeaveBlock"},
         {"for (i = 0; i < a; i++) { if (i == j) { break; } }",
-         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@10 EnterBlock SetBreak>@27 SetContinue>@14 "
+         "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@10 EnterBlock SetBreak>@25 SetContinue>@14 "
          "Jump>@18 "
-         "EnterBlock SetBreak>@27 SetContinue>@14 IncrementLocal:0 Variable:0 Argument:0 Less "
-         "JumpIfFalse>@26 "
-         "LocalEqualityTest:v0,v1,Equal JumpIfFalse>@25 Break Jump>@17 LeaveBlock"},
+         "EnterBlock SetBreak>@25 SetContinue>@14 IncrementLocal:0 LocalComparison:v0,a0,Less "
+         "JumpIfFalse>@24 "
+         "LocalComparison:v0,v1,Equal JumpIfFalse>@23 Break Jump>@17 LeaveBlock"},
         {"for (i = 0; g(i); i++) { g(); }",
          "Nop PushNumber:0 AssignLocalPop:0,0 Jump>@11 IncrementLocal:0 NewArgumentList Variable:0 "
          "AppendArgument CallGlobal:g JumpIfFalse>@24 EnterBlock SetBreak>@24 SetContinue>@10 "
          "NewArgumentList "
          "CallGlobal:g Pop LeaveBlock Jump>@10"},
         // A do-while body runs without a block when nothing can break out of it.
-        {"do { i++; } while (i < a);", "IncrementLocal:0 Variable:0 Argument:0 Less JumpIfTrue>@6"},
+        {"do { i++; } while (i < a);", "IncrementLocal:0 LocalComparison:v0,a0,Less JumpIfTrue>@6"},
         {"do { g(); } while (i < a);",
-         "EnterBlock SetBreak>@17 SetContinue>@13 NewArgumentList CallGlobal:g Pop "
-         "LeaveBlock Variable:0 Argument:0 Less JumpIfTrue>@6"},
+         "EnterBlock SetBreak>@15 SetContinue>@13 NewArgumentList CallGlobal:g Pop "
+         "LeaveBlock LocalComparison:v0,a0,Less JumpIfTrue>@6"},
         {"return g(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:g"},
         {"return f(1);", "NewArgumentList PushNumber:1 AppendArgument TailCallGlobal:f"},
         {"return i(1);", "Variable:0 NewArgumentList PushNumber:1 AppendArgument TailCall"},
