@@ -133,8 +133,8 @@ constexpr std::array<std::uint32_t, 4> localNullPattern(std::uint32_t equality) 
 }
 
 // Two locals or arguments, a comparison -> LocalComparison a,b,comparison
-constexpr std::array<std::uint32_t, 4> twoPlacesPattern(std::uint32_t equality) {
-    return {equality, anyPlace, anyPlace, 0};
+constexpr std::array<std::uint32_t, 4> twoPlacesPattern(std::uint32_t comparison) {
+    return {comparison, anyPlace, anyPlace, 0};
 }
 
 // PushNumber c, an operator that a number step covers -> ConstantStep op,c

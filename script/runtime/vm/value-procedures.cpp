@@ -293,25 +293,13 @@ void instructionPushGlobal(InstructionContext* context, Variable* operand) {
     context->push(getGlobalObject()->operatorReference(symbolOf(operand)));
 }
 
+namespace {
+
 // The operator of a constant step or a local's step with a constant on a value that is not a
 // number: the constant pushed and the operator run, as the instructions fused would.
 [[gnu::noinline]] void stepWithConstantPushed(InstructionContext* context, const VariableOperator32& fused) {
     context->pushNumber(fused.value);
     numberStepProcedure(fused.operation)(context, nullptr);
-}
-
-// The constant step made by the optimiser: the operator is known, so nothing is looked ahead.
-void instructionConstantStep(InstructionContext* context, Variable* operand) {
-    const auto& fused = *static_cast<VariableOperator32*>(operand);
-    double x = 0;
-    if (!context->valueStack.empty()) {
-        StackValue& top = context->valueStack.back();
-        if (top.readNumber(x)) {
-            answerInPlace(context, top, numberStep(fused.operation, x, fused.value));
-            return;
-        }
-    }
-    stepWithConstantPushed(context, fused);
 }
 
 // What a local or an argument of the running frame holds, its slot made first where the read
@@ -354,6 +342,22 @@ void answerComparison(InstructionContext* context, std::uint32_t kind, Variable*
         return;
     }
     giveAnswer(context, relationOf(kind)(left, right));
+}
+
+} // namespace
+
+// The constant step made by the optimiser: the operator is known, so nothing is looked ahead.
+void instructionConstantStep(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator32*>(operand);
+    double x = 0;
+    if (!context->valueStack.empty()) {
+        StackValue& top = context->valueStack.back();
+        if (top.readNumber(x)) {
+            answerInPlace(context, top, numberStep(fused.operation, x, fused.value));
+            return;
+        }
+    }
+    stepWithConstantPushed(context, fused);
 }
 
 // A local against null, read in place: no count moves.
