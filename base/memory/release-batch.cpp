@@ -42,12 +42,13 @@ bool hasCandidates(const ThreadMemory& memory) noexcept {
 }
 
 // Due when the checks since the last batch outweigh its walk, or when the pooled values have
-// grown by as many as were alive after it: what waits never passes the live values by much.
+// grown by twice as many as were alive after it: what waits stays within about twice the live
+// values, and a structure built and walked in turns is not walked again at every doubling.
 bool batchDue(const ThreadMemory& memory, const ThreadScratch& scratch) noexcept {
     const std::int64_t checks = threadLossChecks + static_cast<std::int64_t>(scratch.lossCandidates.size());
     const std::int64_t grown = memory.pooledObjects - memory.pooledAfterBatch;
     return checks >= std::max(memory.batchThreshold, minimumBatchThreshold) ||
-           grown >= std::max(memory.pooledAfterBatch, minimumBatchThreshold);
+           grown >= std::max(2 * memory.pooledAfterBatch, minimumBatchThreshold);
 }
 
 // Clears the flag however the batch ends; what a failed batch left is judged again by the

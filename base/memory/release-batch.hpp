@@ -15,9 +15,9 @@ class RegionNumbers;
 // holds a count on it (so it keeps what it links, as a counted value does), and a batch
 // later judges every candidate in one walk over their owners, linear in what it visits. A
 // batch starts at a deferral once the loss checks since the last one reach 32 per value it
-// walked, or once the pooled values have grown by as many as lived after it (each at least
-// a few thousand): the walks cost a constant per check, and what waits stays within about
-// the size of the live values.
+// walked, or once the pooled values have grown by twice as many as lived after it (each at
+// least a few thousand): the walks cost a constant per check, and what waits stays within
+// about twice the size of the live values.
 //
 // A value whose release closes something outside (a file, socket, process or thread
 // handle) must go at the exact moment: while any such value lives in the thread, checks
