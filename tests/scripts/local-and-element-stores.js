@@ -167,3 +167,18 @@ try {
 } catch (e) {
     Console.write("trace:\n" + e.stackTrace);
 }
+
+// A number stored over an element's number leaves every copy of the old one as it was.
+function numberCopies() {
+    var numbers = [1, 2, 3];
+    var copy = numbers[0];
+    var alias = numbers;
+    var held = {n: numbers[1]};
+    var i = 0;
+    numbers[i] = 10;
+    numbers[i + 1] = numbers[i + 2];
+    alias[i + 2] = 30;
+    alias[i + 2] += 1;
+    return copy + " " + held.n + " " + listed(numbers);
+}
+show("number copies", numberCopies());

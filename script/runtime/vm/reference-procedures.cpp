@@ -273,6 +273,25 @@ Variable* orUndefined(Variable* value) {
     return value != nullptr ? value : getValueUndefined().get();
 }
 
+// The element instructions' common case: the array `below` entries under the top and the index
+// that the unboxed number above it names, read in place with no key box; null wherever the
+// general rules run (another value, a boxed key, a key that names no index).
+[[gnu::always_inline]] inline VariableArray* arrayAtUnboxedIndex(InstructionContext* context,
+                                                                 std::size_t below, std::uint32_t& index) {
+    const ValueStack& stack = context->valueStack;
+    const std::size_t depth = stack.size();
+    if (depth < below + 2) {
+        return nullptr;
+    }
+    const StackValue& key = stack[depth - below - 1];
+    Variable* object = stack[depth - below - 2].value;
+    if (!key.isUnboxed() || object == nullptr || !isVariable<VariableArray>(object) ||
+        !numberKeyToIndex(key.number, index)) {
+        return nullptr;
+    }
+    return static_cast<VariableArray*>(object);
+}
+
 } // namespace
 
 void notAnArgumentArray() {
@@ -305,6 +324,20 @@ void instructionStoreReference(InstructionContext* context, Variable*) {
 }
 
 void instructionElement(InstructionContext* context, Variable*) {
+    std::uint32_t index = 0;
+    if (VariableArray* array = arrayAtUnboxedIndex(context, 0, index)) {
+        if (Variable* element = array->value.valueBelowLength(index)) {
+            // The element takes the array's entry, counted before the array's count goes.
+            context->valueStack.takeBack();
+            StackValue& entry = context->valueStack.back();
+            if (isNumber(element)) {
+                entry.setNumber(static_cast<VariableNumber*>(element)->value);
+            } else {
+                entry.setValue(element);
+            }
+            return;
+        }
+    }
     const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
     Variable* element = plainElement(object.get(), key.get());
@@ -575,8 +608,13 @@ void instructionAssignLocalPop(InstructionContext* context, Variable* operand) {
 }
 
 void instructionTouchElement(InstructionContext* context, Variable*) {
-    TPointer<Variable> key = context->popKey();
     std::uint32_t index = 0;
+    // An unboxed key stays as it is for the store.
+    if (VariableArray* array = arrayAtUnboxedIndex(context, 0, index)) {
+        array->index(index);
+        return;
+    }
+    TPointer<Variable> key = context->popKey();
     if (VariableArray* array = arrayAndIndex(context->top(), key.get(), index)) {
         array->index(index);
         context->push(std::move(key));
@@ -592,6 +630,23 @@ void instructionTouchElement(InstructionContext* context, Variable*) {
 // The operand of a compound store holds its operation as the second number; the place is found
 // again for the store, as the reference found it.
 void instructionAssignElementPop(InstructionContext* context, Variable* operand) {
+    std::uint32_t index = 0;
+    VariableArray* array = operand == nullptr ? arrayAtUnboxedIndex(context, 1, index) : nullptr;
+    if (array != nullptr) {
+        ValueStack& stack = context->valueStack;
+        if (stack.back().isUnboxed()) {
+            // Into the number the element alone holds where it can, as a local's store does.
+            storeNumber(array->value.slot(index), stack.back().number);
+            stack.takeBack();
+        } else {
+            TPointer<Variable> value = context->pop();
+            array->storeElement(index, value);
+        }
+        // The key holds no count; the array's goes after the store, as its pop's would.
+        stack.takeBack();
+        stack.pop_back();
+        return;
+    }
     TPointer<Variable> value = context->pop();
     const TPointer<Variable> key = context->popKey();
     const TPointer<Variable> object = context->pop();
