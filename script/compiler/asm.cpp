@@ -40,6 +40,7 @@ bool isTriggerKind(std::uint32_t kind) {
     case Op::NotEqual:
     case Op::StrictEqual:
     case Op::StrictNotEqual:
+    case Op::Element:
     case Op::Pop:
     case Op::Return:
         return true;

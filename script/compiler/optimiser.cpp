@@ -81,7 +81,7 @@ Variable* operationNumber(const Window& w) {
 Variable* localAndEquality(const Window& w) {
     return VariableOperator22::newVariable(indexOf(w[2]), w[0]->value.kind);
 }
-Variable* placesAndComparison(const Window& w) {
+Variable* placesAndOperation(const Window& w) {
     return VariableOperator33::newVariable(indexOf(w[2]), w[2]->value.kind == Op::Argument, indexOf(w[1]),
                                            w[1]->value.kind == Op::Argument, w[0]->value.kind);
 }
@@ -132,9 +132,10 @@ constexpr std::array<std::uint32_t, 4> localNullPattern(std::uint32_t equality) 
     return {equality, Op::PushNull, Op::Variable, 0};
 }
 
-// Two locals or arguments, a comparison -> LocalComparison a,b,comparison
-constexpr std::array<std::uint32_t, 4> twoPlacesPattern(std::uint32_t comparison) {
-    return {comparison, anyPlace, anyPlace, 0};
+// Two locals or arguments, a comparison -> LocalComparison a,b,comparison; or Element ->
+// LocalElement a,b,Element
+constexpr std::array<std::uint32_t, 4> twoPlacesPattern(std::uint32_t operation) {
+    return {operation, anyPlace, anyPlace, 0};
 }
 
 // PushNumber c, an operator that a number step covers -> ConstantStep op,c
@@ -159,6 +160,9 @@ struct Rule {
     Variable* (*operand)(const Window&);
     bool (*when)(const Window&) = nullptr;
     bool jump = false;
+    // The fused instruction takes the newest node's source place, where the only error that the
+    // pattern can raise is the newest node's.
+    bool newestPlace = false;
 
     std::size_t length() const {
         std::size_t n = 0;
@@ -230,14 +234,15 @@ const Rule rules[] = {
     {localConstantPattern(Op::NotEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictEqual), Op::LocalOpConstant, localOperationNumber},
     {localConstantPattern(Op::StrictNotEqual), Op::LocalOpConstant, localOperationNumber},
-    {twoPlacesPattern(Op::Equal), Op::LocalComparison, placesAndComparison},
-    {twoPlacesPattern(Op::NotEqual), Op::LocalComparison, placesAndComparison},
-    {twoPlacesPattern(Op::StrictEqual), Op::LocalComparison, placesAndComparison},
-    {twoPlacesPattern(Op::StrictNotEqual), Op::LocalComparison, placesAndComparison},
-    {twoPlacesPattern(Op::Less), Op::LocalComparison, placesAndComparison},
-    {twoPlacesPattern(Op::LessOrEqual), Op::LocalComparison, placesAndComparison},
-    {twoPlacesPattern(Op::Greater), Op::LocalComparison, placesAndComparison},
-    {twoPlacesPattern(Op::GreaterOrEqual), Op::LocalComparison, placesAndComparison},
+    {twoPlacesPattern(Op::Equal), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::NotEqual), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::StrictEqual), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::StrictNotEqual), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::Less), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::LessOrEqual), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::Greater), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::GreaterOrEqual), Op::LocalComparison, placesAndOperation},
+    {twoPlacesPattern(Op::Element), Op::LocalElement, placesAndOperation, nullptr, false, true},
     {localNullPattern(Op::Equal), Op::LocalNullTest, localAndEquality},
     {localNullPattern(Op::NotEqual), Op::LocalNullTest, localAndEquality},
     {localNullPattern(Op::StrictEqual), Op::LocalNullTest, localAndEquality},
@@ -336,6 +341,14 @@ InstructionNode* Asm::fuse(InstructionNode* newest) {
         }
         const TPointer<Variable> operand = rule.operand(w);
         InstructionNode* target = rule.jump ? targetOf(w[0]) : nullptr;
+        if (rule.newestPlace) {
+            InstructionX& fused = w[oldest]->value;
+            const InstructionX& newestNode = w[0]->value;
+            fused.sourceSymbol = newestNode.sourceSymbol;
+            fused.position = newestNode.position;
+            fused.line = newestNode.line;
+            fused.column = newestNode.column;
+        }
         retype(w[oldest], rule.fused, operand.get());
         for (std::size_t i = 0; i < oldest; ++i) {
             removeLast();

@@ -83,3 +83,16 @@ function walk(count) {
     return total + " in " + steps;
 }
 show("walk", walk(100));
+
+// A failed read through two locals is placed at its key's end, where the read is, not at the
+// array's name on the line before.
+function readFrom(list, key) {
+    var held = list;
+    return held
+        [key];
+}
+try {
+    readFrom(undefined, 0);
+} catch (e) {
+    Console.write("trace:\n" + e.stackTrace);
+}

@@ -165,6 +165,7 @@
     KIND(156, ConstantStep, Fused)                                                                           \
     KIND(157, TouchMember, Fused)                                                                            \
     KIND(158, AssignMemberPop, Fused)                                                                        \
+    KIND(159, LocalElement, Fused)                                                                           \
     KIND(160, NewObject, None)
 
 namespace Nuvra::Script {

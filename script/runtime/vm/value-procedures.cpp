@@ -373,6 +373,24 @@ void instructionLocalComparison(InstructionContext* context, Variable* operand) 
     answerComparison(context, fused.operation, left, placeValue(context, fused.right, fused.rightIsArgument));
 }
 
+// An array's element at a number key is read in place, with no count taken on the array or the
+// key; anything else takes the way of the three instructions.
+void instructionLocalElement(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator33*>(operand);
+    Variable* const object = placeValue(context, fused.left, fused.leftIsArgument);
+    Variable* const key = placeValue(context, fused.right, fused.rightIsArgument);
+    std::uint32_t index = 0;
+    if (const VariableArray* array = arrayAndIndex(object, key, index)) {
+        if (Variable* element = array->value.valueBelowLength(index)) {
+            context->pushUnboxing(element);
+            return;
+        }
+    }
+    context->push(object);
+    context->pushUnboxing(key);
+    instructionElement(context, nullptr);
+}
+
 // A local and a number constant: a number in the local meets the constant without the stack;
 // anything else takes the way of the three instructions, whose operator runs no script code.
 void instructionLocalOpConstant(InstructionContext* context, Variable* operand) {

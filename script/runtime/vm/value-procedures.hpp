@@ -16,6 +16,8 @@ void instructionLocalOpConstant(InstructionContext* context, Variable* operand);
 // A local compared with null by one of the four equalities, or two locals or arguments compared.
 void instructionLocalNullTest(InstructionContext* context, Variable* operand);
 void instructionLocalComparison(InstructionContext* context, Variable* operand);
+// The element of a local or argument at the key another one holds.
+void instructionLocalElement(InstructionContext* context, Variable* operand);
 void instructionMember(InstructionContext* context, Variable* operand);
 
 void instructionAssign(InstructionContext* context, Variable* operand);

@@ -51,7 +51,8 @@ public:
 };
 
 // Two places, each a local variable or an argument of the running frame, and the kind of a
-// comparison between them (kind 153).
+// comparison between them (kind 153), or Element for the element one reads at the other's key
+// (kind 159).
 class VariableOperator33 : public Variable {
 public:
     static constexpr const char* guidText = "{9D3F1A62-7C4B-4E08-B5D1-2E6A0C8F4B17}";

@@ -85,6 +85,9 @@ TEST_F(OptimiserTest, FunctionRules) {
         {"if (i != a) { }", "LocalComparison:v0,a0,NotEqual JumpIfFalse>@8"},
         {"return b == j;", "LocalComparison:a1,v1,Equal Return"},
         {"if (j != null) { }", "LocalNullTest:1,NotEqual JumpIfFalse>@8"},
+        // An element of a local or argument at the key another holds; any other key stays apart.
+        {"return a[i] * b[j];", "LocalElement:a0,v0,Element LocalElement:a1,v1,Element Multiply Return"},
+        {"return a[i + 1];", "Argument:0 Variable:0 PushNumber:1 Add Element Return"},
         {"return a.m * 2 < b;", "Argument:0 Member:m ConstantStep:Multiply,2 Argument:1 Less Return"},
         {"j = (j + i * 3) % 7;", "Nop Variable:1 LocalOpConstant:0,Multiply,3 Add ConstantStep:Modulo,7 "
                                  "AssignLocalPop:1,0"},

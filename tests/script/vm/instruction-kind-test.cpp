@@ -26,7 +26,7 @@ TEST(InstructionKind, EveryKindHasItsRowAndNothingOutsideTheRange) {
 // The optimiser's fused kinds take numbers that a request refuses (the assembler tests that), so
 // the refused numbers left are these.
 TEST(InstructionKind, RefusedKindsAndTheHintRequest) {
-    for (std::uint32_t kind : {44u, 80u, 85u, 159u}) {
+    for (std::uint32_t kind : {44u, 80u, 85u}) {
         EXPECT_EQ(findInstructionKind(kind)->operand, OperandForm::Refused) << kind;
     }
     EXPECT_EQ(findInstructionKind(120)->operand, OperandForm::HintFlags);
