@@ -89,3 +89,31 @@ try {
 } catch (e) {
     Console.write("trace:\n" + e.stackTrace);
 }
+
+// One read and one store in a loop meet objects whose members stand in other orders, and whose
+// members come and go between rounds: each finds its own member.
+function layouts() {
+    var a = {x: 1, y: 2, z: 3};
+    var b = {z: 30, x: 10};
+    var c = {y: 200};
+    var many = {};
+    for (var n = 0; n < 12; n++) {
+        many["m" + n] = n;
+    }
+    many.z = "many";
+    var list = [a, b, c, {}, many, a];
+    var seen = [];
+    for (var round = 0; round < 3; round++) {
+        for (var i = 0; i < list.length; i++) {
+            var o = list[i];
+            seen.push(o.z);
+            o.z = round + ":" + i;
+        }
+        delete a.x;
+        delete many.m3;
+        b.a = round;
+        c.x = round;
+    }
+    return seen.join(" ") + " | " + a.x + " " + a.y + " " + b.a + " " + b.x + " " + c.x + " " + c.y + " " + many.m4;
+}
+show("layouts", layouts());

@@ -21,6 +21,10 @@ TPointerX<Variable>& PropertyHolder::operatorReferenceOwnProperty(Symbol symbol)
     if (TPointerX<Variable>* slot = properties.find(symbol)) {
         return *slot;
     }
+    return madeOwnProperty(symbol);
+}
+
+TPointerX<Variable>& PropertyHolder::madeOwnProperty(Symbol symbol) {
     TPointerX<Variable>& slot = properties.insert(symbol, this);
     slot = getValueUndefined().get();
     return slot;

@@ -16,6 +16,14 @@ public:
 
     bool toBoolean() override;
     TPointerX<Variable>& operatorReferenceOwnProperty(Symbol symbol) override;
+    // The same without the virtual call, the slot looked for first at `hint` (see
+    // PropertyStore::find), for the member stores of plain objects.
+    TPointerX<Variable>& ownPropertySlot(Symbol symbol, std::uint32_t& hint) {
+        if (TPointerX<Variable>* slot = properties.find(symbol, hint)) {
+            return *slot;
+        }
+        return madeOwnProperty(symbol);
+    }
     bool findOwnProperty(Symbol symbol, Variable*& out) override;
     bool deleteIndex(Variable* index) override;
     bool deleteOwnProperty(Symbol symbol) override;
@@ -31,6 +39,8 @@ public:
     static Symbol keySymbol(Variable* index);
 
 protected:
+    // A new slot of `symbol`, which the store does not hold yet, holding undefined.
+    TPointerX<Variable>& madeOwnProperty(Symbol symbol);
     // Points the holder at a fresh Prototype whose object is a fresh empty object.
     void makeOwnPrototype();
 };

@@ -69,6 +69,23 @@ TPointerX<Variable>* PropertyStore::findHalving(Symbol symbol) noexcept {
     return &at->slot;
 }
 
+TPointerX<Variable>* PropertyStore::findAndHint(Symbol symbol, std::uint32_t& hint) noexcept {
+    Entry* at = entries;
+    if (count > scanLimit) {
+        at = lowerBound(symbol);
+    } else {
+        // The entries are in order: a scan ends at the first that is not smaller.
+        while (at != end() && at->symbol < symbol) {
+            ++at;
+        }
+    }
+    if (at == end() || at->symbol != symbol) {
+        return nullptr;
+    }
+    hint = static_cast<std::uint32_t>(at - entries);
+    return &at->slot;
+}
+
 const PropertyStore::Entry* PropertyStore::upperBound(Symbol symbol) const noexcept {
     return std::upper_bound(entries, entries + count, symbol,
                             [](Symbol wanted, const Entry& entry) { return wanted < entry.symbol; });

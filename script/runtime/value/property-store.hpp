@@ -51,6 +51,15 @@ public:
         }
         return nullptr;
     }
+    // The same, tried first at `hint`, where a look-up from the same place in the code found the
+    // symbol last, and the place found kept there: a hint left by another object or made stale
+    // by an insertion or a deletion costs one comparison.
+    TPointerX<Variable>* find(Symbol symbol, std::uint32_t& hint) noexcept {
+        if (hint < count && entries[hint].symbol == symbol) {
+            return &entries[hint].slot;
+        }
+        return findAndHint(symbol, hint);
+    }
     // The first entry with a larger id than `symbol`, or end().
     const Entry* upperBound(Symbol symbol) const noexcept;
     // A new empty slot of `symbol`, which the store does not hold yet, owned by `owner`.
@@ -62,6 +71,7 @@ public:
 private:
     Entry* lowerBound(Symbol symbol) const noexcept;
     TPointerX<Variable>* findHalving(Symbol symbol) noexcept;
+    TPointerX<Variable>* findAndHint(Symbol symbol, std::uint32_t& hint) noexcept;
     bool isInline() const noexcept { return entries == inlineEntries(); }
     Entry* inlineEntries() const noexcept {
         return reinterpret_cast<Entry*>(const_cast<std::byte*>(inlineBytes));

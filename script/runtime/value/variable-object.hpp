@@ -1,6 +1,7 @@
 #pragma once
 
 #include "script/runtime/value/property-holder.hpp"
+#include "script/runtime/value/variable-symbol.hpp"
 
 namespace Nuvra::Script {
 
@@ -24,11 +25,13 @@ public:
     String getType() override;
 };
 
-// The own property slot of a plain object, found without a virtual call; null wherever the
-// general rules must run (another value, a property it does not hold itself).
-inline TPointerX<Variable>* plainOwnSlot(Variable* object, Symbol symbol) {
-    return isVariable<VariableObject>(object) ? static_cast<VariableObject*>(object)->properties.find(symbol)
-                                              : nullptr;
+// The own property slot of a plain object, found without a virtual call and first where the
+// instruction whose member name is `name` found it last; null wherever the general rules must
+// run (another value, a property it does not hold itself).
+inline TPointerX<Variable>* plainOwnSlot(Variable* object, VariableSymbol* name) {
+    return isVariable<VariableObject>(object)
+               ? static_cast<VariableObject*>(object)->properties.find(name->value, name->memberHint)
+               : nullptr;
 }
 
 // Calls the `toString` found along the chain of `value` when it is a function; else the

@@ -12,6 +12,8 @@ public:
 
     TPointer<Variable> lengthValue;
     Symbol value = 0;
+    // As an instruction's member name: where the member was found last (see PropertyStore::find).
+    std::uint32_t memberHint = 0;
 
     VariableSymbol();
     static VariableSymbol* newVariable(Symbol symbol);

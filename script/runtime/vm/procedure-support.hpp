@@ -19,6 +19,11 @@ inline Symbol symbolOf(Variable* operand) {
     return static_cast<VariableSymbol*>(operand)->value;
 }
 
+// The same operand as a member's name, with its look-up hint.
+inline VariableSymbol* memberName(Variable* operand) {
+    return static_cast<VariableSymbol*>(operand);
+}
+
 // Kinds that address an argument or a local variable keep its index in a symbol operand.
 inline std::uint32_t indexOf(Variable* operand) {
     return static_cast<VariableSymbol*>(operand)->value;

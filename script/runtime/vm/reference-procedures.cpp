@@ -80,7 +80,7 @@ const VariableArray* ownArrayOrNull(const InstructionContext* context, OwnArray 
 // at once: the object itself is never pushed, counted and popped.
 [[gnu::noinline]] void pushValueOrMember(InstructionContext* context, Variable* value,
                                          InstructionNode* next) {
-    if (const TPointerX<Variable>* own = plainOwnSlot(value, symbolOf(next->value.operand.get()))) {
+    if (const TPointerX<Variable>* own = plainOwnSlot(value, memberName(next->value.operand.get()))) {
         context->nextPc = nextInstruction(next);
         value = own->get();
     }
@@ -292,6 +292,16 @@ Variable* orUndefined(Variable* value) {
     return static_cast<VariableArray*>(object);
 }
 
+// The own slot that a member store goes to, made where missing; a plain object's is looked for
+// first where this instruction found it last.
+TPointerX<Variable>& ownMemberSlot(Variable* object, Variable* operand) {
+    if (isVariable<VariableObject>(object)) {
+        VariableSymbol* name = memberName(operand);
+        return static_cast<VariableObject*>(object)->ownPropertySlot(name->value, name->memberHint);
+    }
+    return object->operatorReferenceOwnProperty(symbolOf(operand));
+}
+
 } // namespace
 
 void notAnArgumentArray() {
@@ -494,13 +504,13 @@ void instructionDeleteMember(InstructionContext* context, Variable* operand) {
 }
 
 void instructionTouchMember(InstructionContext* context, Variable* operand) {
-    context->top()->operatorReferenceOwnProperty(symbolOf(operand));
+    ownMemberSlot(context->top(), operand);
 }
 
 void instructionAssignMemberPop(InstructionContext* context, Variable* operand) {
     TPointer<Variable> value = context->pop();
     const TPointer<Variable> object = context->pop();
-    object->operatorReferenceOwnProperty(symbolOf(operand)).assignReleasing(value);
+    ownMemberSlot(object.get(), operand).assignReleasing(value);
 }
 
 // The place is made at once, as the reference made it: only an argument's slot, or a slot of an

@@ -414,7 +414,7 @@ void instructionPushConstant(InstructionContext* context, Variable* operand) {
 // A plain object's own property takes the object's place on the stack directly; an array's length
 // is found without the virtual look-up.
 void instructionMember(InstructionContext* context, Variable* operand) {
-    if (const TPointerX<Variable>* own = plainOwnSlot(context->top(), symbolOf(operand))) {
+    if (const TPointerX<Variable>* own = plainOwnSlot(context->top(), memberName(operand))) {
         context->valueStack.back().setValue(own->get());
         return;
     }
