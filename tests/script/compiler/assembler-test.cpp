@@ -87,7 +87,7 @@ TEST_F(AssemblerTest, NotANumberHasItsSignBitSet) {
 
 // Refused requests leave their node as the placeholder that the next request fills.
 TEST_F(AssemblerTest, RefusedKindsLeaveNoExtraNode) {
-    for (const std::uint32_t kind : {0u, 44u, 49u, 59u, 80u, 106u, 120u, 124u, 127u, 147u, 161u}) {
+    for (const std::uint32_t kind : {0u, 44u, 49u, 59u, 80u, 106u, 120u, 124u, 127u, 147u, 159u, 161u}) {
         EXPECT_EQ(emit(kind), nullptr) << kind;
     }
     EXPECT_EQ(emit(Op::Argument, "4294967296"), nullptr) << "index beyond 32 bits";
