@@ -379,12 +379,9 @@ void instructionLocalElement(InstructionContext* context, Variable* operand) {
     const auto& fused = *static_cast<VariableOperator33*>(operand);
     Variable* const object = placeValue(context, fused.left, fused.leftIsArgument);
     Variable* const key = placeValue(context, fused.right, fused.rightIsArgument);
-    std::uint32_t index = 0;
-    if (const VariableArray* array = arrayAndIndex(object, key, index)) {
-        if (Variable* element = array->value.valueBelowLength(index)) {
-            context->pushUnboxing(element);
-            return;
-        }
+    if (Variable* element = plainElement(object, key)) {
+        context->pushUnboxing(element);
+        return;
     }
     context->push(object);
     context->pushUnboxing(key);
