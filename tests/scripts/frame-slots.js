@@ -104,3 +104,23 @@ function levels(start) {
 }
 var inner = levels(1)(3);
 show("levels", inner() + " / " + inner() + " / " + inner());
+
+// Two locals holding numbers, under every comparison, NaN and signed zeros included: as a value
+// and as the test of a branch.
+function relations(x, y) {
+    var a = x;
+    var b = y;
+    var values = [a == b, a != b, a === b, a !== b, a < b, a <= b, a > b, a >= b];
+    var taken = "";
+    if (a == b) taken += "==";
+    if (a != b) taken += "!=";
+    if (a === b) taken += "===";
+    if (a !== b) taken += "!==";
+    if (a < b) taken += "<";
+    if (a <= b) taken += "<=";
+    if (a > b) taken += ">";
+    if (a >= b) taken += ">=";
+    return values.join(",") + " " + taken;
+}
+show("relations", [relations(1, 2), relations(2, 2), relations(3, 2), relations(NaN, 1), relations(NaN, NaN),
+                   relations(0, -0), relations(-Infinity, Infinity)].join(" / "));

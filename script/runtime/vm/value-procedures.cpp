@@ -304,12 +304,42 @@ namespace {
 
 // What a local or an argument of the running frame holds, its slot made first where the read
 // would make it; undefined for an empty slot.
-Variable* placeValue(InstructionContext* context, std::uint32_t index, bool argument) {
+[[gnu::noinline]] Variable* placeValueFound(InstructionContext* context, std::uint32_t index, bool argument) {
     Variable* value = argument ? argumentValue(context, index) : localValue(context, index);
     if (value == nullptr) {
         value = (argument ? argumentSlot(context, index) : variableSlot(context, index)).get();
     }
     return value != nullptr ? value : getValueUndefined().get();
+}
+
+// Most places hold a value in the first page of the frame's array, read without a call.
+[[gnu::always_inline]] inline Variable* placeValue(InstructionContext* context, std::uint32_t index,
+                                                   bool argument) {
+    const ExecutiveContextFunction* function = context->contextFunction;
+    const VariableArray* array =
+        function == nullptr ? nullptr : (argument ? function->arguments : function->variables).get();
+    Variable* value = array != nullptr ? array->value.firstPageValue(index) : nullptr;
+    return value != nullptr ? value : placeValueFound(context, index, argument);
+}
+
+// The comparison kinds on two numbers.
+[[gnu::always_inline]] inline bool numbersRelate(std::uint32_t kind, double x, double y) {
+    switch (kind) {
+    case Op::Equal:
+    case Op::StrictEqual:
+        return numbersEqual(x, y);
+    case Op::NotEqual:
+    case Op::StrictNotEqual:
+        return numbersNotEqual(x, y);
+    case Op::Less:
+        return numbersLess(x, y);
+    case Op::LessOrEqual:
+        return numbersLessOrEqual(x, y);
+    case Op::Greater:
+        return numbersGreater(x, y);
+    default:
+        return numbersGreaterOrEqual(x, y);
+    }
 }
 
 Relation relationOf(std::uint32_t kind) {
@@ -337,8 +367,8 @@ Relation relationOf(std::uint32_t kind) {
 // script code, so its operands need no counts while it runs.
 void answerComparison(InstructionContext* context, std::uint32_t kind, Variable* left, Variable* right) {
     if (isNumber(left) && isNumber(right)) {
-        takeNumberStep(context, kind, static_cast<VariableNumber*>(left)->value,
-                       static_cast<VariableNumber*>(right)->value);
+        giveAnswer(context, numbersRelate(kind, static_cast<VariableNumber*>(left)->value,
+                                          static_cast<VariableNumber*>(right)->value));
         return;
     }
     giveAnswer(context, relationOf(kind)(left, right));
