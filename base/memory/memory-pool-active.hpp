@@ -14,8 +14,9 @@ namespace Zelo::Kor::ManagedMemory {
 // The calling thread's pool of constructed T objects (cleanup level 2). Objects stay
 // constructed while they wait and are reset when they come back: by T::memoryPoolReset()
 // when T has one, otherwise by destroying and constructing the object again. The release
-// step at trim and thread exit is T's destructor; T::registerMemoryDependencies(), when
-// present, registers what T needs before the pool itself.
+// step, at thread exit and for trimmed nodes that the pool's reserve has no room for, is T's
+// destructor; T::registerMemoryDependencies(), when present, registers what T needs before the
+// pool itself.
 template <class T> class TMemoryPoolActiveThreadImplement {
 public:
     static constexpr std::size_t objectOffset = alignof(T) > sizeof(void*) ? alignof(T) : sizeof(void*);
@@ -71,9 +72,11 @@ public:
     }
 
     // The rare steps stay out of line, so that taking and giving back an object stay short.
+    // Nodes that a trim kept, built and reset, serve first.
     [[gnu::noinline]] static void grow(MemoryPool& pool) {
         for (std::int32_t i = 0; i < MemoryPool::growStep; ++i) {
-            (void)pool.push(makeNode());
+            void* node = pool.takeReserved();
+            (void)pool.push(node != nullptr ? node : makeNode());
         }
     }
 
@@ -101,7 +104,12 @@ private:
         }
     }
 
-    [[gnu::noinline]] static void trim(MemoryPool& pool) { releaseChain(pool.detachTrimChain()); }
+    // The trimmed nodes wait in the pool's bounded reserve as they are, built and reset: a burst
+    // repeated (an array of numbers filled and dropped again) then neither destroys nor builds
+    // them again.
+    [[gnu::noinline]] static void trim(MemoryPool& pool) {
+        releaseChain(pool.keepInReserve(pool.detachTrimChain(), BlockPool::blockSize));
+    }
 
     [[gnu::noinline]] static void* makeNode() {
         void* link = BlockPool::newMemory();
@@ -148,8 +156,12 @@ private:
     // takes them too, so every node reaches the size class before the pool goes.
     static void destroyThread(void* instance) noexcept {
         auto* pool = static_cast<MemoryPool*>(instance);
-        while (pool->freeHead != nullptr) {
-            releaseNode(objectOf(pool->pop()));
+        for (;;) {
+            void* node = pool->freeHead != nullptr ? pool->pop() : pool->takeReserved();
+            if (node == nullptr) {
+                break;
+            }
+            releaseNode(objectOf(node));
         }
         threadSlotClear(slotIndex.load(std::memory_order_relaxed), pool);
         delete pool;

@@ -31,8 +31,7 @@ void* MemoryPool::detachTrimChain() noexcept {
     return chain;
 }
 
-void MemoryPool::trimToReserve(std::size_t blockSize) noexcept {
-    void* chain = detachTrimChain();
+void* MemoryPool::keepInReserve(void* chain, std::size_t blockSize) noexcept {
     const std::size_t limit = reserveBytes / blockSize;
     while (chain != nullptr && reserveCount < limit) {
         void* next = nextInChain(chain);
@@ -41,7 +40,11 @@ void MemoryPool::trimToReserve(std::size_t blockSize) noexcept {
         ++reserveCount;
         chain = next;
     }
-    freeBlockChain(chain);
+    return chain;
+}
+
+void MemoryPool::trimToReserve(std::size_t blockSize) noexcept {
+    freeBlockChain(keepInReserve(detachTrimChain(), blockSize));
 }
 
 void* MemoryPool::takeReserved() noexcept {

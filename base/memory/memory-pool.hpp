@@ -15,10 +15,11 @@ struct MemoryPool {
     static constexpr std::int32_t trimAt = 24;
     static constexpr std::int32_t trimCount = 16;
 
-    // Up to this many bytes of blocks that trims detach wait here for the next growth instead of
-    // going back to the heap, so that a burst repeated (a structure of many thousand values built
-    // and dropped again) does not pay the heap each time. Small blocks given back to the heap
-    // would stay in the process anyway.
+    // Up to this many bytes of the entries that trims detach (a size class's blocks, a typed
+    // pool's built nodes) wait here for the next growth instead of going back to the heap or the
+    // size class, so that a burst repeated (a structure of many thousand values built and dropped
+    // again) does not pay for them each time. Small blocks given back to the heap would stay in
+    // the process anyway.
     static constexpr std::size_t reserveBytes = std::size_t{4} << 20;
 
     void* freeHead = nullptr;
@@ -40,6 +41,9 @@ struct MemoryPool {
     }
     // Detaches up to trimCount entries from the head; returns them as a null-ended chain.
     void* detachTrimChain() noexcept;
+    // Moves entries of `chain` into the reserve while it has room for blockSize-byte entries;
+    // returns the rest of the chain.
+    void* keepInReserve(void* chain, std::size_t blockSize) noexcept;
     // The trim of a pool of blockSize-byte blocks: what the reserve has no room for goes to the heap.
     void trimToReserve(std::size_t blockSize) noexcept;
     // A reserved block, or null when the reserve is empty.

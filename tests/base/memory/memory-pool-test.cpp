@@ -98,9 +98,42 @@ TEST(MemoryPoolTest, TwentyFourthFreeTrimsToEight) {
         }
         EXPECT_EQ(Raw::threadPool()->freeCount, 8);
         EXPECT_EQ(Items::threadPool()->freeCount, 8);
-        // The typed pool gave its sixteen nodes back to its size class, not to the heap.
-        EXPECT_EQ(Items::BlockPool::threadPool()->freeCount, 16);
+        // The typed pool kept its sixteen nodes, built and reset, in its reserve: none went back
+        // to its size class.
+        EXPECT_EQ(Items::threadPool()->reserveCount, 16u);
+        EXPECT_EQ(Items::BlockPool::threadPool()->freeCount, 0);
     });
+}
+
+// The next burst takes the kept nodes back as they are, reset and not built again; the thread's
+// end destroys those that still wait.
+TEST(MemoryPoolTest, TrimmedTypedNodesServeTheNextBurstAndGoAtThreadEnd) {
+    const int liveBefore = Item::live;
+    onFreshThread([] {
+        std::vector<Item*> items;
+        for (int i = 0; i < 24; ++i) {
+            items.push_back(Items::newMemory());
+            items.back()->value = i + 1;
+        }
+        for (Item* item : items) {
+            Items::deleteMemory(item);
+        }
+        ASSERT_EQ(Items::threadPool()->reserveCount, 16u);
+        const int built = Item::live;
+        std::vector<Item*> again;
+        for (int i = 0; i < 24; ++i) {
+            again.push_back(Items::newMemory());
+            EXPECT_NE(std::find(items.begin(), items.end(), again.back()), items.end());
+            EXPECT_EQ(again.back()->value, 0);
+        }
+        EXPECT_EQ(Item::live, built);
+        EXPECT_EQ(Items::threadPool()->reserveCount, 0u);
+        for (Item* item : again) {
+            Items::deleteMemory(item);
+        }
+        EXPECT_EQ(Items::threadPool()->reserveCount, 16u);
+    });
+    EXPECT_EQ(Item::live, liveBefore);
 }
 
 // Trimmed blocks wait in a bounded reserve: the next growth takes them back, zeroed, before it
