@@ -65,6 +65,26 @@ function plusOneTwice(a) {
     return twice(x);
 }
 
+// Arrays of numbers built and dropped again and again: the numbers that another holder shares
+// outlive the array, and each round's numbers are its own.
+function droppedArrays() {
+    var kept = [];
+    var holder = {};
+    var total = 0;
+    for (var round = 0; round < 40; round++) {
+        var a = [];
+        for (var i = 0; i < 100; i++) {
+            a[i] = round * 1000 + i + 0.5;
+        }
+        kept[round] = a[round];
+        holder.last = a[99];
+        var copy = a[50];
+        a = null;
+        total += copy;
+    }
+    print(kept[0] + " " + kept[39] + " " + holder.last + " " + total);
+}
+
 var g = 1;
 var h = g;
 ++g;
@@ -73,5 +93,6 @@ g++;
 locals();
 elementsAndProperties();
 closures();
+droppedArrays();
 print(sum(10) + " " + plusOneTwice(3) + " " + g + " " + h);
 print([7 % -3, -7 % 3, 5.5 % 2, 1 / (-4 % 2), 1 / (4 % -2), 9007199254740991 % 1000, 9007199254740992 % 7].join(" "));

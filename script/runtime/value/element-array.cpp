@@ -113,7 +113,10 @@ void ElementArray::emptyPages() {
             continue;
         }
         used = last;
-        page->slots[last & pageMask].reset();
+        TPointerX<Variable>& slot = page->slots[last & pageMask];
+        if (!slot.isNull()) {
+            emptySlot(slot);
+        }
     }
 }
 

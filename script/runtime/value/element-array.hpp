@@ -77,7 +77,7 @@ public:
                 --used;
                 TPointerX<Variable>& slot = page.slots[used];
                 if (!slot.isNull() && !take(slot)) {
-                    slot.reset();
+                    emptySlot(slot);
                 }
             }
             return;
@@ -101,6 +101,21 @@ public:
 
 private:
     static constexpr std::uint32_t pageMask = pageSize - 1;
+
+    // Empties a slot. A value that only the slot links and nothing counts, and whose free frees
+    // nothing else (a number), goes back to its pool at once: nobody else can reach it, so it
+    // needs no loss check, nor a place in the queue of a free under way (an array dropped).
+    static void emptySlot(TPointerX<Variable>& slot) {
+        Variable* held = slot.get();
+        if (held->freesNothing && held->referenceCount == 0 && held->pointerXList == &slot &&
+            slot.next == nullptr && held->deleteMemory != nullptr) {
+            slot.target = nullptr;
+            held->pointerXList = nullptr;
+            held->deleteMemory(held->memoryThis);
+            return;
+        }
+        slot.reset();
+    }
     // Pages per second-level table.
     static constexpr std::uint32_t tableBits = 14;
     static constexpr std::uint32_t tableMask = (1u << tableBits) - 1;
