@@ -312,13 +312,18 @@ namespace {
     return value != nullptr ? value : getValueUndefined().get();
 }
 
+// What the first page of the frame's arguments or locals holds at index; null elsewhere.
+[[gnu::always_inline]] inline Variable* firstPagePlace(const ExecutiveContextFunction& frame,
+                                                       std::uint32_t index, bool argument) {
+    const VariableArray* array = (argument ? frame.arguments : frame.variables).get();
+    return array != nullptr ? array->value.firstPageValue(index) : nullptr;
+}
+
 // Most places hold a value in the first page of the frame's array, read without a call.
 [[gnu::always_inline]] inline Variable* placeValue(InstructionContext* context, std::uint32_t index,
                                                    bool argument) {
     const ExecutiveContextFunction* function = context->contextFunction;
-    const VariableArray* array =
-        function == nullptr ? nullptr : (argument ? function->arguments : function->variables).get();
-    Variable* value = array != nullptr ? array->value.firstPageValue(index) : nullptr;
+    Variable* value = function != nullptr ? firstPagePlace(*function, index, argument) : nullptr;
     return value != nullptr ? value : placeValueFound(context, index, argument);
 }
 
@@ -396,17 +401,39 @@ void instructionLocalNullTest(InstructionContext* context, Variable* operand) {
     answerComparison(context, fused.index2, placeValue(context, fused.index, false), getValueNull().get());
 }
 
-// Two locals or arguments compared, both read in place.
-void instructionLocalComparison(InstructionContext* context, Variable* operand) {
-    const auto& fused = *static_cast<VariableOperator33*>(operand);
+namespace {
+
+[[gnu::noinline]] void compareLocals(InstructionContext* context, const VariableOperator33& fused) {
     Variable* const left = placeValue(context, fused.left, fused.leftIsArgument);
     answerComparison(context, fused.operation, left, placeValue(context, fused.right, fused.rightIsArgument));
 }
 
-// An array's element at a number key is read in place, with no count taken on the array or the
-// key; anything else takes the way of the three instructions.
-void instructionLocalElement(InstructionContext* context, Variable* operand) {
+} // namespace
+
+// Two locals or arguments compared, both read in place. Two numbers in the first slots of the
+// frame, the common case of a loop's test, take a path that calls nothing.
+void instructionLocalComparison(InstructionContext* context, Variable* operand) {
     const auto& fused = *static_cast<VariableOperator33*>(operand);
+    if (const ExecutiveContextFunction* frame = context->contextFunction) {
+        const Variable* left = firstPagePlace(*frame, fused.left, fused.leftIsArgument);
+        const Variable* right = firstPagePlace(*frame, fused.right, fused.rightIsArgument);
+        if (left != nullptr && right != nullptr && isNumber(left) && isNumber(right)) {
+            const bool answer =
+                numbersRelate(fused.operation, static_cast<const VariableNumber*>(left)->value,
+                              static_cast<const VariableNumber*>(right)->value);
+            if (takeTestingJump(context, answer)) {
+                return;
+            }
+            pushBoolean(context, answer);
+            return;
+        }
+    }
+    compareLocals(context, fused);
+}
+
+namespace {
+
+[[gnu::noinline]] void elementOfLocals(InstructionContext* context, const VariableOperator33& fused) {
     Variable* const object = placeValue(context, fused.left, fused.leftIsArgument);
     Variable* const key = placeValue(context, fused.right, fused.rightIsArgument);
     if (Variable* element = plainElement(object, key)) {
@@ -416,6 +443,25 @@ void instructionLocalElement(InstructionContext* context, Variable* operand) {
     context->push(object);
     context->pushUnboxing(key);
     instructionElement(context, nullptr);
+}
+
+} // namespace
+
+// An array's element at a number key is read in place, with no count taken on the array or the
+// key; anything else takes the way of the three instructions.
+void instructionLocalElement(InstructionContext* context, Variable* operand) {
+    const auto& fused = *static_cast<VariableOperator33*>(operand);
+    if (const ExecutiveContextFunction* frame = context->contextFunction) {
+        Variable* object = firstPagePlace(*frame, fused.left, fused.leftIsArgument);
+        Variable* key = firstPagePlace(*frame, fused.right, fused.rightIsArgument);
+        if (object != nullptr && key != nullptr) {
+            if (Variable* element = plainElement(object, key)) {
+                context->pushUnboxing(element);
+                return;
+            }
+        }
+    }
+    elementOfLocals(context, fused);
 }
 
 // A local and a number constant: a number in the local meets the constant without the stack;
