@@ -72,6 +72,20 @@ public:
     T& operator*() const noexcept { return *get(); }
     explicit operator bool() const noexcept { return target != nullptr; }
     bool isNull() const noexcept { return target == nullptr; }
+    // The target when this is its only link and no count holds it: nobody else can reach it.
+    T* soleTarget() const noexcept {
+        if (target == nullptr) {
+            return nullptr;
+        }
+        const Object* object = objectOf(target);
+        return object->referenceCount == 0 && object->pointerXList == this && next == nullptr ? get()
+                                                                                              : nullptr;
+    }
+    // Lets go of a sole target without a loss check: whoever called takes it over.
+    void dropSoleLink() noexcept {
+        objectOf(target)->pointerXList = nullptr;
+        target = nullptr;
+    }
 
 private:
     static Object* objectOf(void* object) noexcept { return static_cast<Object*>(static_cast<T*>(object)); }

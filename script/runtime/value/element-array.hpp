@@ -106,11 +106,9 @@ private:
     // nothing else (a number), goes back to its pool at once: nobody else can reach it, so it
     // needs no loss check, nor a place in the queue of a free under way (an array dropped).
     static void emptySlot(TPointerX<Variable>& slot) {
-        Variable* held = slot.get();
-        if (held->freesNothing && held->referenceCount == 0 && held->pointerXList == &slot &&
-            slot.next == nullptr && held->deleteMemory != nullptr) {
-            slot.target = nullptr;
-            held->pointerXList = nullptr;
+        Variable* held = slot.soleTarget();
+        if (held != nullptr && held->freesNothing && held->deleteMemory != nullptr) {
+            slot.dropSoleLink();
             held->deleteMemory(held->memoryThis);
             return;
         }

@@ -71,6 +71,9 @@ public:
 private:
     Entry* lowerBound(Symbol symbol) const noexcept;
     TPointerX<Variable>* findHalving(Symbol symbol) noexcept;
+    // find's look-up for a hinted find that missed, also giving the place: a scan stops at the
+    // first larger symbol, and the thread's found-place cache is left to the unhinted finds
+    // (sharing find's path cost member-heavy code 2%).
     TPointerX<Variable>* findAndHint(Symbol symbol, std::uint32_t& hint) noexcept;
     bool isInline() const noexcept { return entries == inlineEntries(); }
     Entry* inlineEntries() const noexcept {

@@ -1,6 +1,6 @@
 #include "script/runtime/vm/call-spares.hpp"
 
-#include "script/runtime/vm/value-stack.hpp"
+#include "script/runtime/vm/procedure-support.hpp"
 
 namespace Nuvra::Script {
 
@@ -12,15 +12,12 @@ void CallSpares::keep(VariableArray* array) {
 // A box that only its slot links, and that no count holds, is seen by nobody else: its next
 // holder may be another call's argument.
 bool CallSpares::keepNumberBox(TPointerX<Variable>& slot) {
-    Variable* held = slot.get();
-    if (numberCount == limit || held->referenceCount != 0 || held->pointerXList != &slot ||
-        slot.next != nullptr || !isNumber(held)) {
+    VariableNumber* held = numberCount < limit ? soleNumber(slot) : nullptr;
+    if (held == nullptr) {
         return false;
     }
-    // The slot is its only link: both sides let go without a loss check.
-    slot.target = nullptr;
-    held->pointerXList = nullptr;
-    numbers[numberCount++] = static_cast<VariableNumber*>(held);
+    slot.dropSoleLink();
+    numbers[numberCount++] = held;
     return true;
 }
 

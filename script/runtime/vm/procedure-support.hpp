@@ -36,12 +36,8 @@ inline TPointer<Variable> newNumber(double x) {
 // The number that `slot` alone holds, or null: nobody else can see it change, so a step may go
 // into it in place.
 inline VariableNumber* soleNumber(TPointerX<Variable>& slot) {
-    Variable* held = slot.get();
-    if (held == nullptr || held->referenceCount != 0 || held->pointerXList != &slot || slot.next != nullptr ||
-        !isNumber(held)) {
-        return nullptr;
-    }
-    return static_cast<VariableNumber*>(held);
+    Variable* held = slot.soleTarget();
+    return held != nullptr && isNumber(held) ? static_cast<VariableNumber*>(held) : nullptr;
 }
 
 // What a local or an argument of the running frame holds, read without making its slot: null

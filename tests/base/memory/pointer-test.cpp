@@ -383,3 +383,28 @@ TEST_F(PointerTest, ObjectThatFreesNothingIsFreedOnceByEachWayOfLoss) {
     TPointer<Node>{counted}.reset();
     EXPECT_EQ(freedLog, (std::vector<void*>{leaf, counted}));
 }
+
+// A link is its target's sole hold only while no count and no other link holds it; letting go
+// of it leaves both sides unlinked and frees nothing.
+TEST_F(PointerTest, SoleTargetOnlyWithoutCountsOrOtherLinks) {
+    TPointer<Node> owner = makeNode();
+    TPointer<Node> other = makeNode();
+    Node* leaf = makeNode();
+    TPointer<Node> counted = leaf;
+    owner->next = leaf;
+    EXPECT_EQ(owner->next.soleTarget(), nullptr); // counted
+    counted.detach();
+    leaf->referenceCount = 0;
+    EXPECT_EQ(owner->next.soleTarget(), leaf);
+    other->next = leaf;
+    EXPECT_EQ(owner->next.soleTarget(), nullptr); // linked twice
+    EXPECT_EQ(other->next.soleTarget(), nullptr);
+    other->next.reset();
+    EXPECT_EQ(owner->other.soleTarget(), nullptr); // no target
+    owner->next.dropSoleLink();
+    EXPECT_TRUE(owner->next.isNull());
+    EXPECT_EQ(leaf->pointerXList, nullptr);
+    EXPECT_EQ(freedCount, 0u);
+    TPointer<Node>{leaf}.reset();
+    EXPECT_EQ(freedLog, std::vector<void*>{leaf});
+}
